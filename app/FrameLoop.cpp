@@ -1,0 +1,65 @@
+#include "app/FrameLoop.h"
+
+#include "app/ShutdownSignal.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <chrono>
+#include <thread>
+
+namespace App {
+
+const char* ToString(StopReason reason) {
+    switch (reason) {
+        case StopReason::WindowClosed: return "the window was closed";
+        case StopReason::FramesDone: return "the requested frames have run";
+        case StopReason::Signal: return "a stop signal arrived";
+        case StopReason::QuitRequested: return "the game asked to quit";
+    }
+    return "unknown";
+}
+
+StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    std::int64_t frames = 0;
+    for (;;) {
+        if (ShutdownSignal::Received()) {
+            return StopReason::Signal;
+        }
+        if (world.GetApplication().QuitRequested()) {
+            return StopReason::QuitRequested;
+        }
+        if (options.Frames > 0 && frames >= options.Frames) {
+            return StopReason::FramesDone;
+        }
+        const auto frameStart = Clock::now();
+        if (!host.PumpEvents(world)) {
+            return StopReason::WindowClosed;
+        }
+        float dt = options.FixedDt;
+        if (dt <= 0.0f) {
+            dt = std::chrono::duration<float>(frameStart - last).count();
+            // The first frame, and frames after a stall (a debugger, a dragged window), count as
+            // one ordinary frame rather than a jump.
+            if (frames == 0 || dt > 0.25f) {
+                dt = 1.0f / 60.0f;
+            }
+        }
+        last = frameStart;
+        world.Step(dt);
+        host.EndFrame(world);
+        ++frames;
+
+        if (host.WantsFramePacing()) {
+            const int fps = world.GetApplication().TargetFrameRate() > 0 ? world.GetApplication().TargetFrameRate() : 60;
+            const auto budget = std::chrono::duration<double>(1.0 / fps);
+            const auto spent = Clock::now() - frameStart;
+            if (spent < budget) {
+                std::this_thread::sleep_for(budget - spent);
+            }
+        }
+    }
+}
+
+}  // namespace App

@@ -1,0 +1,21 @@
+#pragma once
+// The loop every host runs: pump events, step the world, show the frame, hold the frame rate;
+// then the one clean shutdown path, whichever way the run ended.
+
+#include "app/HostOptions.h"
+#include "app/IHost.h"
+
+namespace Engine {
+class World;
+}
+
+namespace App {
+
+enum class StopReason { WindowClosed, FramesDone, Signal, QuitRequested };
+
+const char* ToString(StopReason reason);
+
+// Runs until the window closes, --frames runs out, a signal arrives or the game asks to quit.
+StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& options);
+
+}  // namespace App

@@ -1,0 +1,36 @@
+#include "app/HostOptions.h"
+
+#include "engine/core/Log.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace App {
+
+std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
+    CLI::App cli{"Unroll: tap the toilet rolls, clear the table."};
+    cli.set_version_flag("--version", "unroll 0.1");
+
+    bool headless = false;
+    cli.add_flag("--headless", headless, "Run without a window and without a GPU");
+    cli.add_option("--frames", out.Frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-dt", out.FixedDt, "Step every frame by this many seconds instead of real time")
+        ->check(CLI::PositiveNumber);
+    auto* seed = cli.add_option("--seed", out.Seed, "Seed of the random source");
+    cli.add_option("--data-dir", out.DataDir, "Where progress is saved (default: the user's data directory)");
+    cli.add_option("--content", out.ContentDir, "The content directory")->check(CLI::ExistingDirectory);
+    cli.add_option("--log-level", out.LogLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    out.Host = headless ? HostKind::Headless : HostKind::Window;
+    out.SeedGiven = seed->count() > 0;
+    return std::nullopt;
+}
+
+}  // namespace App

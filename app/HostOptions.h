@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the unroll executable.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace App {
+
+enum class HostKind { Window, Headless };
+
+struct HostOptions {
+    HostKind Host = HostKind::Window;
+    std::int64_t Frames = 0;  // 0: run until closed or signalled
+    float FixedDt = 0.0f;     // 0: real frame time
+    std::uint64_t Seed = 0;
+    bool SeedGiven = false;
+    std::optional<std::filesystem::path> DataDir;
+    std::optional<std::filesystem::path> ContentDir;
+    std::string LogLevel = "info";
+};
+
+// Parses argv. Returns the exit code to leave with when the program should not run (help shown,
+// bad arguments), or nothing when it should.
+std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out);
+
+}  // namespace App

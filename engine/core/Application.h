@@ -1,0 +1,44 @@
+#pragma once
+// What the game asks of the application: frame rate, where to keep data, quitting, and the
+// platform's notice that the app is about to be sent to the background.
+
+#include "engine/core/Event.h"
+
+#include <filesystem>
+#include <string>
+
+namespace Engine {
+
+class Application {
+public:
+    Application();
+
+    // Frames per second the host aims for; -1 lets the host choose (60 on desktop).
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+
+    // Where the game keeps its files. Default: $XDG_DATA_HOME/unroll, else ~/.local/share/unroll.
+    const std::filesystem::path& PersistentDataPath() const { return _persistentDataPath; }
+    void SetPersistentDataPath(std::filesystem::path path) { _persistentDataPath = std::move(path); }
+    static std::filesystem::path DefaultPersistentDataPath();
+
+    // The content directory the asset system reads from.
+    const std::filesystem::path& ContentPath() const { return _contentPath; }
+    void SetContentPath(std::filesystem::path path) { _contentPath = std::move(path); }
+
+    // Asks the host to end the run through its clean shutdown path.
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+    // Raised when the platform is about to send the app to the background (a phone may kill it
+    // there without further notice).
+    Event<> WillEnterBackground;
+
+private:
+    int _targetFrameRate = -1;
+    std::filesystem::path _persistentDataPath;
+    std::filesystem::path _contentPath;
+    bool _quitRequested = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,73 @@
+#pragma once
+// Engine::Ref<T>: a non-owning reference to a scene object, a component, or an interface that a
+// component implements. It reads as empty once its target has been destroyed (that is, at the end
+// of the frame in which Destroy was called), never as a dangling pointer.
+//
+//   Ref<Coin> coin = &someCoin;      // from a pointer to a trackable
+//   Ref<IClickHandler> h = handler;  // from an interface pointer of a component (cross-cast)
+//   if (coin) coin->PlayAnim();      // operator-> asserts the target is alive
+//   Coin* c = coin.Get();            // nullptr when empty: the safe accessor
+
+#include "engine/core/Trackable.h"
+
+#include <cassert>
+#include <type_traits>
+
+namespace Engine {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }
+    Ref(T& target) { Reset(&target); }
+
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : _ptr(other.Unchecked()), _handle(other.GetHandle()) {}
+
+    // The target, or nullptr once it has been destroyed.
+    T* Get() const { return _handle.IsAlive() ? _ptr : nullptr; }
+    T* operator->() const {
+        T* p = Get();
+        assert(p != nullptr && "Ref used after its target was destroyed; check it first or use Get()");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsAlive() const { return Get() != nullptr; }
+
+    // The stored pointer without the life check, for identity comparisons and remapping only.
+    T* Unchecked() const { return _ptr; }
+    Handle GetHandle() const { return _handle; }
+
+    void Reset(T* target = nullptr) {
+        _ptr = target;
+        _handle = {};
+        if (target == nullptr) {
+            return;
+        }
+        if constexpr (std::is_base_of_v<Trackable, T>) {
+            _handle = static_cast<const Trackable*>(target)->GetHandle();
+        } else {
+            // An interface: find the trackable (component) that implements it.
+            const auto* trackable = dynamic_cast<const Trackable*>(target);
+            assert(trackable != nullptr && "Ref<Interface> needs an object that is a component");
+            if (trackable != nullptr) {
+                _handle = trackable->GetHandle();
+            } else {
+                _ptr = nullptr;
+            }
+        }
+    }
+
+    bool operator==(const Ref& o) const { return _ptr == o._ptr && _handle == o._handle; }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+private:
+    T* _ptr = nullptr;
+    Handle _handle;
+};
+
+}  // namespace Engine

@@ -1,0 +1,127 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Engine {
+
+SceneObject::SceneObject(std::string name) : _name(std::move(name)), _transform(*this) {}
+
+SceneObject::~SceneObject() {
+    // Children go first, from the end, then the components, from the end.
+    while (!_children.empty()) {
+        _children.pop_back();
+    }
+    while (!_components.empty()) {
+        _components.pop_back();
+    }
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
+        if (!o->_activeSelf) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SceneObject::IsDestroyPending() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
+        if (o->_destroyPending) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) {
+        return;
+    }
+    const bool before = ActiveInHierarchy();
+    _activeSelf = active;
+    const bool after = ActiveInHierarchy();
+    if (_world == nullptr || before == after) {
+        return;
+    }
+    if (after) {
+        _world->ActivateTree(*this);
+    } else {
+        _world->DeactivateTree(*this);
+    }
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component, std::uint32_t hookMask) {
+    Component& c = *component;
+    c._object = this;
+    c._hookMask = hookMask;
+    _components.push_back(std::move(component));
+    if (_world != nullptr && ActiveInHierarchy()) {
+        _world->AwakeComponent(c);
+        if (ActiveInHierarchy()) {
+            _world->EnableComponent(c);
+        }
+    }
+    return c;
+}
+
+SceneObject& SceneObject::CreateChild(std::string name) {
+    if (_world != nullptr) {
+        return _world->Attach(World::CreateDetached(std::move(name)), &_transform);
+    }
+    auto child = World::CreateDetached(std::move(name));
+    SceneObject& ref = *child;
+    AdoptChild(std::move(child));
+    return ref;
+}
+
+void SceneObject::MarkSurviveSceneChange() {
+    if (_world == nullptr) {
+        return;
+    }
+    SceneObject* root = this;
+    while (root->_parent != nullptr) {
+        root = root->_parent;
+    }
+    Scene& persistent = _world->PersistentScene();
+    if (root->_scene == &persistent) {
+        return;
+    }
+    std::unique_ptr<SceneObject> owned = root->_scene->ReleaseRoot(*root);
+    assert(owned && "root object not found in its scene");
+    root->SetWorldAndScene(_world, &persistent);
+    persistent.AddRoot(std::move(owned));
+}
+
+void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
+    child->_parent = this;
+    child->SetWorldAndScene(_world, _scene);
+    child->_transform.ForceInvalidate();
+    _children.push_back(std::move(child));
+}
+
+void SceneObject::SetWorldAndScene(World* world, Scene* scene) {
+    _world = world;
+    _scene = scene;
+    for (auto& c : _children) {
+        c->SetWorldAndScene(world, scene);
+    }
+}
+
+std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject& child) {
+    auto it = std::find_if(_children.begin(), _children.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == _children.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> out = std::move(*it);
+    _children.erase(it);
+    out->_parent = nullptr;
+    return out;
+}
+
+}  // namespace Engine

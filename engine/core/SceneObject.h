@@ -1,0 +1,144 @@
+#pragma once
+// SceneObject: a named node of a scene with a Transform and components.
+//
+// Ownership: a scene owns its root objects, an object owns its children and its components.
+// Objects are made by World::CreateObject, SceneObject::CreateChild or by instantiating a template;
+// World::Destroy removes one (with its children) at the end of the frame.
+//
+// A detached object (made by World::CreateDetached, or a template's prototype) belongs to no scene
+// and runs no hooks until World::Attach puts it into one.
+
+#include "engine/core/Component.h"
+#include "engine/core/HookMask.h"
+#include "engine/core/Trackable.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+class World;
+
+class SceneObject final : public Trackable {
+public:
+    explicit SceneObject(std::string name);
+    ~SceneObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    // Active in the hierarchy only if this object and every parent is active.
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
+
+    // The scene and world of an attached object; nullptr for a detached one.
+    Scene* GetScene() const { return _scene; }
+    World* GetWorld() const { return _world; }
+    bool IsAttached() const { return _world != nullptr; }
+    // True once Destroy has been called on this object or an ancestor.
+    bool IsDestroyPending() const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        AddComponent(std::move(component), HookMaskOf<T>());
+        return ref;
+    }
+    // Adds a component made elsewhere (the component registry); hookMask from HookMaskOf<T>.
+    Component& AddComponent(std::unique_ptr<Component> component, std::uint32_t hookMask);
+
+    // The first component of this object (not its parents or children) that is a T (a class or
+    // an interface it implements), or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (c->_destroyed) {
+                continue;
+            }
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyed) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    // This object first, then each parent up to the root.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
+            if (T* t = o->GetComponent<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    // This object first, then its descendants depth-first.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (T* t = GetComponent<T>()) {
+            return t;
+        }
+        for (const auto& child : _children) {
+            if (T* t = child->GetComponentInChildren<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    std::size_t ComponentCount() const { return _components.size(); }
+    Component& ComponentAt(std::size_t index) const { return *_components[index]; }
+
+    // A new active child at the local origin. Hooks run at once if this object is attached.
+    SceneObject& CreateChild(std::string name);
+
+    // Keeps this object's root through scene changes (moved to the world's persistent scene).
+    void MarkSurviveSceneChange();
+
+    SceneObject* ParentObject() const { return _parent; }
+    std::size_t ChildCount() const { return _children.size(); }
+    SceneObject& ChildAt(std::size_t index) const { return *_children[index]; }
+
+    // Adds a detached subtree as the last child. Used by World::Attach and template copies.
+    void AdoptChild(std::unique_ptr<SceneObject> child);
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class World;
+
+    void SetWorldAndScene(World* world, Scene* scene);
+    std::unique_ptr<SceneObject> ReleaseChild(SceneObject& child);
+
+    std::string _name;
+    bool _activeSelf = true;
+    bool _destroyPending = false;
+    bool _removeNow = false;  // torn down this frame, freed in the end-of-frame sweep
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    SceneObject* _parent = nullptr;
+    Scene* _scene = nullptr;
+    World* _world = nullptr;
+};
+
+}  // namespace Engine

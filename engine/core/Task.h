@@ -1,0 +1,174 @@
+#pragma once
+// Engine::Task<T>: an asynchronous operation written as a C++20 coroutine.
+//
+//   Engine::Task<int> LoadCount() { auto text = co_await assets.LoadText("x"); co_return size(text); }
+//
+// - A task starts running when it is called and runs until its first unfinished await.
+// - Awaiting something that has already finished continues at once, in the same frame. Anything
+//   unfinished completes from the main thread (asset loads finish in the frame loop), so a task
+//   always resumes on the main thread.
+// - A task that is started and never awaited is fire-and-forget: it keeps running on its own and,
+//   if it ends with an exception, the exception is logged. Only that task ends.
+
+#include <coroutine>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace Engine {
+
+namespace Internal {
+
+void LogUnhandledTaskError(const std::exception_ptr& error) noexcept;
+
+struct TaskPromiseBase {
+    std::coroutine_handle<> Continuation;
+    std::exception_ptr Error;
+    bool Detached = false;  // the Task object is gone: the frame frees itself when it ends
+    bool Observed = false;  // the result or the error was taken by an awaiter
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+            TaskPromiseBase& p = h.promise();
+            if (p.Continuation) {
+                return p.Continuation;
+            }
+            if (p.Detached) {
+                if (p.Error) {
+                    LogUnhandledTaskError(p.Error);
+                }
+                h.destroy();
+            }
+            return std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { Error = std::current_exception(); }
+};
+
+}  // namespace Internal
+
+template <class T = void>
+class Task;
+
+namespace Internal {
+
+template <class T>
+struct TaskPromise : TaskPromiseBase {
+    std::optional<T> Value;
+    Task<T> get_return_object() noexcept;
+    template <class U>
+    void return_value(U&& v) {
+        Value.emplace(std::forward<U>(v));
+    }
+};
+
+template <>
+struct TaskPromise<void> : TaskPromiseBase {
+    Task<void> get_return_object() noexcept;
+    void return_void() noexcept {}
+};
+
+}  // namespace Internal
+
+template <class T>
+class [[nodiscard]] Task {
+public:
+    using promise_type = Internal::TaskPromise<T>;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : _h(h) {}
+    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            Release();
+            _h = std::exchange(o._h, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() { Release(); }
+
+    bool IsValid() const { return static_cast<bool>(_h); }
+    bool IsDone() const { return _h && _h.done(); }
+    bool HasError() const { return IsDone() && _h.promise().Error != nullptr; }
+
+    // The result of a finished task; rethrows its exception. Only valid when IsDone().
+    decltype(auto) Result() {
+        promise_type& p = _h.promise();
+        p.Observed = true;
+        if (p.Error) {
+            std::rethrow_exception(p.Error);
+        }
+        if constexpr (!std::is_void_v<T>) {
+            return (*p.Value);
+        }
+    }
+
+    // Lets go of the task without waiting for it: it runs on and logs its own failure.
+    void Detach() { Release(); }
+
+    struct Awaiter {
+        Handle H;
+        bool await_ready() const noexcept { return !H || H.done(); }
+        void await_suspend(std::coroutine_handle<> awaiting) noexcept { H.promise().Continuation = awaiting; }
+        T await_resume() {
+            promise_type& p = H.promise();
+            p.Observed = true;
+            if (p.Error) {
+                std::rethrow_exception(p.Error);
+            }
+            if constexpr (!std::is_void_v<T>) {
+                return std::move(*p.Value);
+            }
+        }
+    };
+    Awaiter operator co_await() const& noexcept { return Awaiter{_h}; }
+
+private:
+    void Release() {
+        if (!_h) {
+            return;
+        }
+        promise_type& p = _h.promise();
+        if (_h.done()) {
+            if (p.Error && !p.Observed) {
+                Internal::LogUnhandledTaskError(p.Error);
+            }
+            _h.destroy();
+        } else {
+            // Fire-and-forget from here on; nobody will resume an awaiter of ours any more.
+            p.Continuation = nullptr;
+            p.Detached = true;
+        }
+        _h = {};
+    }
+
+    Handle _h;
+};
+
+namespace Internal {
+template <class T>
+Task<T> TaskPromise<T>::get_return_object() noexcept {
+    return Task<T>(std::coroutine_handle<TaskPromise<T>>::from_promise(*this));
+}
+inline Task<void> TaskPromise<void>::get_return_object() noexcept {
+    return Task<void>(std::coroutine_handle<TaskPromise<void>>::from_promise(*this));
+}
+}  // namespace Internal
+
+// A task that has already finished with value.
+template <class T>
+Task<T> FromResult(T value) {
+    co_return value;
+}
+inline Task<void> CompletedTask() { co_return; }
+
+}  // namespace Engine

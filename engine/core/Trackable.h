@@ -1,0 +1,41 @@
+#pragma once
+// Trackable: the base of everything an Engine::Ref can point at (scene objects and components).
+//
+// Each trackable holds a slot in a process-wide handle table: an index and a generation. When the
+// trackable is deleted its slot's generation moves on, so every Ref still naming the old generation
+// reads as empty. Checking a Ref is one array load and one compare.
+
+#include <atomic>
+#include <cstdint>
+
+namespace Engine {
+
+struct Handle {
+    std::uint32_t Index = 0;
+    std::uint32_t Generation = 0;  // 0 never names a live trackable
+
+    bool operator==(const Handle&) const = default;
+    bool IsAlive() const;
+};
+
+class Trackable {
+public:
+    Trackable(const Trackable&) = delete;
+    Trackable& operator=(const Trackable&) = delete;
+    virtual ~Trackable();
+
+    Handle GetHandle() const { return _handle; }
+
+protected:
+    Trackable();
+
+private:
+    Handle _handle;
+};
+
+namespace Internal {
+// The number of live trackables; tests use it to check that nothing leaks.
+std::size_t LiveTrackableCount();
+}  // namespace Internal
+
+}  // namespace Engine

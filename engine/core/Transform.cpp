@@ -1,0 +1,199 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+#include <cassert>
+
+namespace Engine {
+
+void Transform::MarkDirty() {
+    ++_changeStamp;
+    Invalidate();
+}
+
+void Transform::ForceInvalidate() {
+    ++_changeStamp;
+    _dirty = false;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    // A clean transform never has a dirty parent, so a dirty one has a dirty subtree already.
+    if (_dirty) {
+        return;
+    }
+    _dirty = true;
+    for (auto& child : _owner->_children) {
+        child->_transform.Invalidate();
+    }
+}
+
+std::uint64_t Transform::ChangeStamp() const {
+    std::uint64_t stamp = _changeStamp;
+    for (const SceneObject* p = _owner->_parent; p != nullptr; p = p->_parent) {
+        stamp += p->_transform._changeStamp;
+    }
+    return stamp;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    _localPosition = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    _localScale = s;
+    MarkDirty();
+}
+
+void Transform::SetLocal(Vec3 position, Quat rotation, Vec3 scale) {
+    _localPosition = position;
+    _localRotation = glm::normalize(rotation);
+    _localScale = scale;
+    MarkDirty();
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    if (_dirty) {
+        Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                     glm::scale(Mat4(1.0f), _localScale);
+        if (const SceneObject* parent = _owner->_parent) {
+            _localToWorld = parent->_transform.LocalToWorld() * local;
+            _worldRotation = glm::normalize(parent->_transform.Rotation() * _localRotation);
+        } else {
+            _localToWorld = local;
+            _worldRotation = _localRotation;
+        }
+        _dirty = false;
+    }
+    return _localToWorld;
+}
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+
+Quat Transform::Rotation() const {
+    LocalToWorld();
+    return _worldRotation;
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = _localScale;
+    for (const SceneObject* p = _owner->_parent; p != nullptr; p = p->_parent) {
+        s *= p->_transform._localScale;
+    }
+    return s;
+}
+
+void Transform::SetPosition(Vec3 p) {
+    if (const SceneObject* parent = _owner->_parent) {
+        SetLocalPosition(parent->_transform.InverseTransformPoint(p));
+    } else {
+        SetLocalPosition(p);
+    }
+}
+
+void Transform::SetRotation(Quat q) {
+    if (const SceneObject* parent = _owner->_parent) {
+        SetLocalRotation(glm::inverse(parent->_transform.Rotation()) * q);
+    } else {
+        SetLocalRotation(q);
+    }
+}
+
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+    const Vec3 dir = target - Position();
+    if (glm::dot(dir, dir) < 1e-12f) {
+        return;
+    }
+    // glm::quatLookAtLH looks down +Z, our forward.
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+Transform* Transform::Parent() const {
+    return _owner->_parent != nullptr ? &_owner->_parent->_transform : nullptr;
+}
+
+std::size_t Transform::ChildCount() const { return _owner->_children.size(); }
+
+Transform& Transform::GetChild(std::size_t index) const {
+    assert(index < _owner->_children.size() && "child index out of range");
+    return _owner->_children[index]->_transform;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const SceneObject* o = _owner; o != nullptr; o = o->_parent) {
+        if (&o->_transform == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, KeepWorld keep) {
+    SceneObject& self = *_owner;
+    SceneObject* newParent = parent != nullptr ? parent->_owner : nullptr;
+    if (newParent == self._parent) {
+        return;
+    }
+    if (parent != nullptr && parent->IsChildOf(*this)) {
+        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", self.Name(), newParent->Name());
+        return;
+    }
+    const Vec3 worldPos = Position();
+    const Quat worldRot = Rotation();
+    const Vec3 worldScale = LossyScale();
+    const bool wasActive = self.ActiveInHierarchy();
+
+    std::unique_ptr<SceneObject> owned;
+    if (self._parent != nullptr) {
+        owned = self._parent->ReleaseChild(self);
+    } else if (self._scene != nullptr) {
+        owned = self._scene->ReleaseRoot(self);
+    }
+    assert(owned && "a detached root cannot be re-parented; attach it with World::Attach");
+    if (!owned) {
+        return;
+    }
+    if (newParent != nullptr) {
+        newParent->AdoptChild(std::move(owned));
+    } else {
+        Scene* scene = self._scene;
+        self._parent = nullptr;
+        scene->AddRoot(std::move(owned));
+    }
+
+    if (keep == KeepWorld::Yes) {
+        if (newParent != nullptr) {
+            const Transform& pt = newParent->_transform;
+            const Vec3 ps = pt.LossyScale();
+            _localPosition = pt.InverseTransformPoint(worldPos);
+            _localRotation = glm::normalize(glm::inverse(pt.Rotation()) * worldRot);
+            _localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                               ps.z != 0 ? worldScale.z / ps.z : 0.0f);
+        } else {
+            _localPosition = worldPos;
+            _localRotation = worldRot;
+            _localScale = worldScale;
+        }
+    }
+    ForceInvalidate();
+
+    const bool isActive = self.ActiveInHierarchy();
+    if (self._world != nullptr && wasActive != isActive) {
+        if (isActive) {
+            self._world->ActivateTree(self);
+        } else {
+            self._world->DeactivateTree(self);
+        }
+    }
+}
+
+}  // namespace Engine
