@@ -24,6 +24,7 @@
 namespace Engine {
 
 class Collider;
+class FieldVisitor;
 class Routine;
 class SceneObject;
 class Transform;
@@ -64,6 +65,10 @@ public:
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnTriggerStay(Collider& other) { (void)other; }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
+
+    // The component's authored fields, for loading from content and for copying templates. See
+    // engine/core/Fields.h. A derived class calls its base's version first.
+    virtual void VisitFields(FieldVisitor& v) { (void)v; }
 
 protected:
     Component() = default;
