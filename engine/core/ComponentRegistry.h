@@ -5,6 +5,7 @@
 // A type describes itself once, in an optional static member:
 //   static void DescribeType(Engine::ComponentType<MyComponent>& type) {
 //       type.Invokable("FirstBurst", &MyComponent::FirstBurst);
+//       type.Animatable("Length", &MyComponent::Length, &MyComponent::SetLength);
 //   }
 // The asset system adds its own description of fields on top (see engine/assets).
 
@@ -21,12 +22,20 @@
 
 namespace Engine {
 
+// A float property of a component that animation clips may drive (a strip's length, a material's
+// texture offset along x, ...).
+struct AnimatableProperty {
+    std::function<float(const Component&)> Get;
+    std::function<void(Component&, float)> Set;
+};
+
 struct ComponentTypeInfo {
     std::string Name;
     std::type_index Type = typeid(void);
     std::uint32_t HookMask = 0;
     std::function<std::unique_ptr<Component>()> Create;  // empty for abstract types
     std::unordered_map<std::string, std::function<void(Component&)>> Invokables;
+    std::unordered_map<std::string, AnimatableProperty> Animatables;
 };
 
 template <class T>
@@ -35,6 +44,12 @@ public:
     explicit ComponentType(ComponentTypeInfo& info) : _info(&info) {}
     ComponentType& Invokable(std::string name, void (T::*method)()) {
         _info->Invokables[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+    ComponentType& Animatable(std::string name, float (T::*getter)() const, void (T::*setter)(float)) {
+        _info->Animatables[std::move(name)] = {
+            [getter](const Component& c) { return (static_cast<const T&>(c).*getter)(); },
+            [setter](Component& c, float v) { (static_cast<T&>(c).*setter)(v); }};
         return *this;
     }
     ComponentTypeInfo& Info() { return *_info; }

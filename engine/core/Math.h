@@ -44,6 +44,13 @@ struct Rect {
     Vec2 Center() const { return {X + Width * 0.5f, Y + Height * 0.5f}; }
 };
 
+// A half-line: Origin plus t * Direction for t >= 0. Direction is normalised by whoever makes it.
+struct Ray {
+    Vec3 Origin{0.0f};
+    Vec3 Direction{0.0f, 0.0f, 1.0f};
+    Vec3 GetPoint(float distance) const { return Origin + Direction * distance; }
+};
+
 inline constexpr float DegToRad = 0.017453292f;
 inline constexpr float RadToDeg = 57.29578f;
 

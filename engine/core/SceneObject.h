@@ -23,6 +23,12 @@ namespace Engine {
 class Scene;
 class World;
 
+// Layers group objects for ray casts. The engine sets one layer aside: objects on it are never hit
+// by the default ray cast.
+inline constexpr int DefaultLayer = 0;
+inline constexpr int IgnoreRaycastLayer = 2;
+inline constexpr int LayerCount = 32;
+
 class SceneObject final : public Trackable {
 public:
     explicit SceneObject(std::string name);
@@ -30,6 +36,10 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+
+    // 0..31; DefaultLayer unless set.
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer < 0 || layer >= LayerCount ? DefaultLayer : layer; }
 
     // Active in the hierarchy only if this object and every parent is active.
     bool ActiveSelf() const { return _activeSelf; }
@@ -131,6 +141,7 @@ private:
 
     std::string _name;
     bool _activeSelf = true;
+    int _layer = DefaultLayer;
     bool _destroyPending = false;
     bool _removeNow = false;  // torn down this frame, freed in the end-of-frame sweep
     Transform _transform;
