@@ -1,0 +1,28 @@
+#pragma once
+// How many level templates exist and which of them are tutorials, authored as a data record
+// ("DataLevels").
+
+#include "engine/core/Fields.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace StaticData::Infrastructure {
+
+struct StaticDataLevels {
+    std::vector<std::int32_t> LevelsWithTutorial;
+    std::int32_t TotalLevels = 0;
+
+    void VisitFields(Engine::FieldVisitor& v) {
+        v.Field("LevelsWithTutorial", LevelsWithTutorial);
+        v.Field("TotalLevels", TotalLevels);
+    }
+
+    // Empty when the record lets the random level draw finish; otherwise what is wrong with it.
+    // The draw needs TotalLevels of at least 1, tutorial levels that are distinct and within
+    // 1..TotalLevels, and at least one level that is not a tutorial.
+    std::string Problem() const;
+};
+
+}  // namespace StaticData::Infrastructure

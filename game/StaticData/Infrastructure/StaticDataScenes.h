@@ -1,0 +1,20 @@
+#pragma once
+// The names of the game's two scenes, authored as a data record ("Scenes").
+
+#include "engine/core/Fields.h"
+
+#include <string>
+
+namespace StaticData::Infrastructure {
+
+struct StaticDataScenes {
+    std::string InitialScene;
+    std::string MainScene;
+
+    void VisitFields(Engine::FieldVisitor& v) {
+        v.Field("InitialScene", InitialScene);
+        v.Field("MainScene", MainScene);
+    }
+};
+
+}  // namespace StaticData::Infrastructure
