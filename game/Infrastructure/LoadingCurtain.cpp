@@ -1,0 +1,61 @@
+#include "Infrastructure/LoadingCurtain.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Infrastructure {
+
+void LoadingCurtain::Awake() {
+    GetObject().MarkSurviveSceneChange();
+}
+
+void LoadingCurtain::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_curtain", _curtain);
+    v.Field("_durationFade", _durationFade);
+}
+
+void LoadingCurtain::Show() {
+    StartDoFade(1.0f);
+}
+
+void LoadingCurtain::Hide() {
+    StartDoFade(0.0f);
+}
+
+void LoadingCurtain::StartDoFade(float value) {
+    if (_coroutine && GetWorld().Routines().IsRunning(_coroutine)) {
+        StopRoutine(_coroutine);
+    }
+    _coroutine = StartRoutine(DoFade(value));
+}
+
+Engine::Routine LoadingCurtain::DoFade(float value) {
+    auto curtain = [this]() -> Engine::CanvasGroup& {
+        Engine::CanvasGroup* group = _curtain.Get();
+        if (group == nullptr) {
+            throw std::runtime_error("the loading curtain has no canvas group to fade (_curtain is not set)");
+        }
+        return *group;
+    };
+    // A fade-out lets touches through from its first step, not from its end.
+    curtain().SetCatchesTouches(value == 1.0f);
+    _pastTime = 0.0f;
+    _startAlpha = curtain().Alpha();
+    for (;;) {
+        if (!(_pastTime < _durationFade)) {
+            curtain().SetAlpha(value);
+            co_return;
+        }
+        const float t = std::clamp(_pastTime / _durationFade, 0.0f, 1.0f);
+        curtain().SetAlpha(_startAlpha + t * (value - _startAlpha));
+        _pastTime += GetWorld().GetTime().DeltaTime();
+        co_await Engine::NextFrame();
+    }
+}
+
+}  // namespace Infrastructure
