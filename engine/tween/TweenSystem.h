@@ -124,12 +124,13 @@ public:
                      Snapping snapping = Snapping::Off);
 
     // --- Generic: any value through a getter and a setter ---
-    // getter() is called once, when the tween starts; setter(v) every frame it plays.
-    template <Tweenable T>
-    TweenHandle To(std::function<T()> getter, std::function<void(T)> setter, std::type_identity_t<T> to,
-                   float duration) {
-        return MakeGeneric([g = std::move(getter)] { return Internal::Pack(g()); },
-                           [s = std::move(setter)](const Vec4& v) { s(Internal::Unpack<T>(v)); },
+    // getter() -> T is called once, when the tween starts; setter(T) every frame it plays. Any
+    // callables: they are kept as they are, so a setter costs one indirect call per frame.
+    template <Tweenable T, class Getter, class Setter>
+    requires std::convertible_to<std::invoke_result_t<Getter&>, T> && std::invocable<Setter&, T> TweenHandle
+    To(Getter getter, Setter setter, std::type_identity_t<T> to, float duration) {
+        return MakeGeneric([g = std::move(getter)]() mutable { return Internal::Pack(static_cast<T>(g())); },
+                           [s = std::move(setter)](const Vec4& v) mutable { s(Internal::Unpack<T>(v)); },
                            Internal::Pack(to), duration, nullptr);
     }
 

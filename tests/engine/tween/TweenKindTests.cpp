@@ -35,6 +35,10 @@ struct KindCase {
     std::function<float(SceneObject&)> Read;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class TweenKinds : public TweenTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(TweenKinds, ReachTheirValuesAtChosenTimes) {
