@@ -135,7 +135,8 @@ public:
     }
 
     // Opacity of anything with Alpha() / SetAlpha() (a canvas group). If the target is a
-    // trackable (a component), the tween dies silently with it.
+    // trackable (a component, or an interface a component implements), the tween dies silently
+    // with it.
     template <HasAlpha T>
     TweenHandle Fade(T& target, float to, float duration) {
         T* t = &target;
@@ -170,6 +171,9 @@ private:
     static const Trackable* TrackableOf(const T& target) {
         if constexpr (std::is_base_of_v<Trackable, T>) {
             return &target;
+        } else if constexpr (std::is_polymorphic_v<T>) {
+            // An interface that a component implements: the tween still dies with the component.
+            return dynamic_cast<const Trackable*>(&target);
         } else {
             return nullptr;
         }

@@ -177,10 +177,17 @@ TEST_F(TweenTest, LinkToAnEmptyRefKillsAtOnce) {
     EXPECT_FALSE(completed);
 }
 
-class Panel final : public Component {
+class IFadable {
 public:
-    float Alpha() const { return _alpha; }
-    void SetAlpha(float a) { _alpha = a; }
+    virtual ~IFadable() = default;
+    virtual float Alpha() const = 0;
+    virtual void SetAlpha(float a) = 0;
+};
+
+class Panel final : public Component, public IFadable {
+public:
+    float Alpha() const override { return _alpha; }
+    void SetAlpha(float a) override { _alpha = a; }
 
 private:
     float _alpha = 1.0f;
@@ -188,11 +195,15 @@ private:
 
 TEST_F(TweenTest, FadeOfADestroyedComponentDiesWithIt) {
     auto& panel = obj.AddComponent<Panel>();
-    auto t = tweens.Fade(panel, 0.0f, 1);
+    auto& other = tw->CreateObject("Other").AddComponent<Panel>();
+    auto direct = tweens.Fade(panel, 0.0f, 10);
+    auto viaInterface = tweens.Fade(static_cast<IFadable&>(other), 0.0f, 10);
     tw.Step();
     tw->Destroy(panel);
+    tw->Destroy(other);
     tw.Step(4);
-    EXPECT_FALSE(t.IsAlive());
+    EXPECT_FALSE(direct.IsAlive());
+    EXPECT_FALSE(viaInterface.IsAlive());
 }
 
 TEST_F(TweenTest, SetterThatThrowsIsLoggedAndKilled) {
