@@ -43,17 +43,17 @@ void Animation::Remove(Animator& animator) {
         return;
     }
     const auto index = static_cast<std::size_t>(animator._moduleIndex);
-    animator._moduleIndex = -1;
     if (_walking) {
         _animators[index] = nullptr;
         ++_holes;
-        return;
+    } else {
+        // Swap with the last: the order of animators does not matter, each drives its own objects.
+        Animator* last = _animators.back();
+        _animators[index] = last;
+        last->_moduleIndex = static_cast<std::int32_t>(index);
+        _animators.pop_back();
     }
-    // Swap with the last: order between animators does not matter, they drive their own objects.
-    Animator* last = _animators.back();
-    _animators[index] = last;
-    last->_moduleIndex = static_cast<std::int32_t>(index);
-    _animators.pop_back();
+    animator._moduleIndex = -1;
 }
 
 void Animation::Run() {
