@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace Engine {
@@ -142,7 +141,7 @@ AnimatorStateInfo Animator::InfoOf(int layer, int state, float time) const {
 }
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
-    assert(layer >= 0 && layer < LayerCount() && "GetCurrentStateInfo: no such layer (check LayerCount())");
+    // No assert: rolls ask every frame, and a roll whose content lacks a controller must not end the game.
     if (layer < 0 || layer >= LayerCount()) {
         return {};
     }
@@ -151,7 +150,6 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
 }
 
 AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
-    assert(layer >= 0 && layer < LayerCount() && "GetNextStateInfo: no such layer (check LayerCount())");
     if (layer < 0 || layer >= LayerCount() || _layers[static_cast<std::size_t>(layer)].Next < 0) {
         return {};
     }

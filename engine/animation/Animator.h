@@ -70,7 +70,8 @@ public:
     bool GetBool(std::int32_t nameHash) const;
 
     int LayerCount() const { return static_cast<int>(_layers.size()); }
-    // The state playing on layer (the source while a cross-fade runs). layer < LayerCount().
+    // The state playing on layer (the source while a cross-fade runs); an empty info (hash 0) for a
+    // layer that does not exist, such as any layer of an animator without a controller.
     AnimatorStateInfo GetCurrentStateInfo(int layer) const;
     // The destination of the running cross-fade, or an empty info when there is none.
     AnimatorStateInfo GetNextStateInfo(int layer) const;

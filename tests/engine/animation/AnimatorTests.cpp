@@ -411,3 +411,17 @@ TEST(AnimatorRegistry, RegistersTheAnimatorWithItsControllerField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorWithoutController, AnswersEmptyAndLogsPlay) {
+    Testing::TestWorld tw;
+    Animator& animator = tw->CreateObject("Bare").AddComponent<Animator>();
+    animator.Play(Animator::StringToHash("Rolling"), 0, 0.5f);
+    tw.Step(3);
+    EXPECT_EQ(animator.GetCurrentStateInfo(0).NameHash, 0);
+    EXPECT_TRUE(animator.Clips().empty());
+    EXPECT_TRUE(tw.Log().Contains("Play without a controller", "Bare"));
+}
+
+}  // namespace
