@@ -35,9 +35,12 @@ public:
         if (_binding->Complete) {
             return *this;
         }
-        static_assert(sizeof...(Contracts) == 1,
-                      "AsSingle() on its own binds one class to itself; use To<C>()");
-        return To<Contracts...>();
+        if constexpr (sizeof...(Contracts) == 1 && (!std::is_abstract_v<Contracts> && ...)) {
+            return To<Contracts...>();
+        } else {
+            throw BindError("AsSingle() cannot bind " + Internal::TypeName(FirstContract()) +
+                            " to itself: name the class with To<C>() first" + Source());
+        }
     }
 
     // An object that already exists, served as every contract. It is not owned and must outlive

@@ -83,6 +83,11 @@ Binding& Container::AddBinding(std::vector<TypeKey> contracts) {
             std::any_of(contracts.begin(), contracts.begin() + static_cast<std::ptrdiff_t>(i),
                         [&](const TypeKey& k) { return k.Id == key.Id; });
         const Binding* earlier = key.Id < _slots.size() ? _slots[key.Id].Binding : nullptr;
+        // The disposable contract is the one type many bindings share: it is how they all hear of
+        // the tear-down. Asking for it alone is then ambiguous (see ResolveIn).
+        if (key.Id == Internal::TypeIdOf<IDisposable>() && !repeated) {
+            continue;
+        }
         if (repeated || earlier != nullptr) {
             std::string detail;
             if (earlier != nullptr && (!earlier->Source.empty() || !_source.empty())) {
@@ -100,7 +105,12 @@ Binding& Container::AddBinding(std::vector<TypeKey> contracts) {
         if (key.Id >= _slots.size()) {
             _slots.resize(key.Id + 1);
         }
-        _slots[key.Id].Binding = binding.get();
+        Slot& slot = _slots[key.Id];
+        if (++slot.Count == 1) {
+            slot.Binding = binding.get();
+        } else {
+            slot.Object = nullptr;  // no longer one answer: requests take the slow path and fail
+        }
     }
     _bindings.push_back(std::move(binding));
     return *_bindings.back();
@@ -113,7 +123,10 @@ void Container::OnInstanceBound(Binding& binding) {
 void Container::Publish(Binding& binding, const std::vector<void*>& pointers) {
     const std::uint32_t disposableId = Internal::TypeIdOf<IDisposable>();
     for (std::size_t i = 0; i < binding.Contracts.size(); ++i) {
-        _slots[binding.Contracts[i].Id].Object = pointers[i];
+        Slot& slot = _slots[binding.Contracts[i].Id];
+        if (slot.Count == 1) {
+            slot.Object = pointers[i];
+        }
         if (binding.Contracts[i].Id != disposableId) {
             continue;
         }
@@ -180,6 +193,13 @@ void* Container::ResolveIn(TypeKey key, BuildChain& chain) {
         }
         if (key.Id < c->_slots.size() && c->_slots[key.Id].Binding != nullptr) {
             Slot& slot = c->_slots[key.Id];
+            if (slot.Count > 1) {
+                throw ResolveError(
+                    TypeName(*key.Info) + " is bound " + std::to_string(slot.Count) +
+                    " times in container '" + c->_name + "'" +
+                    (chain.Building.empty() && chain.Injecting == nullptr ? "" : " (" + Where(chain) + ")") +
+                    ": ask for one of the bound classes instead");
+            }
             return slot.Object != nullptr ? slot.Object : c->Make(*slot.Binding, key, chain);
         }
     }

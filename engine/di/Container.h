@@ -20,6 +20,8 @@
 // - Every binding holds one shared object. Two Bind calls make two objects, even of one class.
 // - A type is bound at most once per container; a second Bind of it is a BindError. A child
 //   container may bind a type its parent binds: requests to the child get the child's object.
+//   The one exception is IDisposable, which any number of bindings may carry; a request for
+//   IDisposable itself is then ambiguous and a ResolveError.
 // - Requests match the bound type exactly: binding IFoo to Foo does not make Foo resolvable.
 // - Build() makes the eager (NonLazy) bindings in binding order; Bind after Build is a BindError.
 // - The container owns what it makes and frees it on TearDown in reverse order of making. Objects
@@ -150,8 +152,9 @@ private:
     friend struct Internal::Access;
 
     struct Slot {
-        void* Object = nullptr;  // the bound object seen as the slot's type, once it exists
-        Internal::Binding* Binding = nullptr;
+        void* Object = nullptr;                // the bound object seen as the slot's type, once it exists
+        Internal::Binding* Binding = nullptr;  // the first binding of the type
+        std::uint32_t Count = 0;               // more than one only for IDisposable
     };
     struct Disposable {
         IDisposable* Target;
