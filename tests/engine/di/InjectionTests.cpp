@@ -46,7 +46,9 @@ public:
         Factory = &factory;
         Write("Construct(data, factory)");
     }
-    void Construct(int level) { Write("Construct(" + std::to_string(level) + ")"); }  // for code, not injected
+    void Construct(int level) {
+        Write("Construct(" + std::to_string(level) + ")");
+    }  // for code, not injected
     void Awake() override { Write("Awake"); }
     void OnEnable() override { Write("OnEnable"); }
 
@@ -66,7 +68,9 @@ public:
 // Has a Construct but its type was never registered: the container cannot know of it.
 class Stray final : public Engine::Component {
 public:
-    static void DescribeType(Engine::ComponentType<Stray>& type) { Engine::DI::Injection(type).Method(&Stray::Construct); }
+    static void DescribeType(Engine::ComponentType<Stray>& type) {
+        Engine::DI::Injection(type).Method(&Stray::Construct);
+    }
     void Construct(IStaticData&) { Sink->push_back("Stray:Construct"); }
 };
 
@@ -121,9 +125,9 @@ TEST_F(Injection, RunsEveryRegisteredMethodOnceBeforeAnyCreationHookDepthFirst) 
     Engine::SceneObject& level = main.Attach(MakeLevel());
     EXPECT_THAT(journal,
                 ElementsAre("Level:Construct(data)", "Level:Construct(data, factory)", "Row:Construct(data)",
-                            "Row:Construct(data, factory)", "Tip:Construct(data)", "Tip:Construct(data, factory)",
-                            "Level:Awake", "Level:OnEnable", "Level:Coin.Awake", "Row:Awake", "Row:OnEnable",
-                            "Tip:Awake", "Tip:OnEnable"));
+                            "Row:Construct(data, factory)", "Tip:Construct(data)",
+                            "Tip:Construct(data, factory)", "Level:Awake", "Level:OnEnable",
+                            "Level:Coin.Awake", "Row:Awake", "Row:OnEnable", "Tip:Awake", "Tip:OnEnable"));
     // Arguments come from both containers: the level sees the scene's bindings and the project's.
     Roll* tip = level.ChildAt(0).ChildAt(0).GetComponent<Roll>();
     EXPECT_EQ(tip->Data, &project.Resolve<IStaticData>());
@@ -147,7 +151,8 @@ TEST_F(Injection, AMissingBindingAttachesNothingAndNamesTheComponent) {
         bare.Attach(MakeLevel());
         FAIL() << "expected a ResolveError";
     } catch (const Engine::DI::ResolveError& e) {
-        EXPECT_STREQ(e.what(), "no binding for Level::IFactory while injecting Roll on 'Level' in container 'Bare'");
+        EXPECT_STREQ(e.what(),
+                     "no binding for Level::IFactory while injecting Roll on 'Level' in container 'Bare'");
     }
     EXPECT_TRUE(journal.empty()) << "no method and no hook ran";
     EXPECT_EQ(scene.RootCount(), roots);
@@ -159,7 +164,8 @@ TEST_F(Injection, AFailingMethodIsLoggedAndTheRestOfTheTreeGoesOn) {
     root->CreateChild("Broken").AddComponent<Faulty>();
     root->CreateChild("Last").AddComponent<Roll>();
     main.Attach(std::move(root));
-    EXPECT_TRUE(tw.Log().Contains("Exception in an injection method of Faulty on 'Broken': no windows on this level"));
+    EXPECT_TRUE(tw.Log().Contains(
+        "Exception in an injection method of Faulty on 'Broken': no windows on this level"));
     EXPECT_THAT(journal, ::testing::Contains("Last:Construct(data, factory)"));
     EXPECT_THAT(journal, ::testing::Contains("Last:Awake"));
 }
