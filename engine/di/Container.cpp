@@ -261,7 +261,13 @@ std::string Container::Where(const BuildChain& chain) const {
 
 const InjectionInfo* Container::InjectionOf(const Component& component) {
     const std::type_info& type = typeid(component);
+    // Content repeats itself (a level is rows of rolls): the last type answers most lookups.
+    if (&type == _lastInjectionType) {
+        return _lastInjection;
+    }
     if (auto it = _injectionCache.find(&type); it != _injectionCache.end()) {
+        _lastInjectionType = &type;
+        _lastInjection = it->second;
         return it->second;
     }
     assert(_world != nullptr &&
@@ -274,6 +280,8 @@ const InjectionInfo* Container::InjectionOf(const Component& component) {
         }
     }
     _injectionCache.emplace(&type, info);
+    _lastInjectionType = &type;
+    _lastInjection = info;
     return info;
 }
 
@@ -361,6 +369,8 @@ void Container::TearDown() {
     }
     _bindings.clear();
     _injectionCache.clear();
+    _lastInjectionType = nullptr;
+    _lastInjection = nullptr;
     if (_parent != nullptr) {
         std::erase(_parent->_children, this);
         _parent = nullptr;

@@ -184,6 +184,8 @@ private:
     std::vector<std::shared_ptr<void>> _owned;  // in order of making
     std::vector<Disposable> _disposables;       // in order of becoming live
     std::unordered_map<const std::type_info*, const InjectionInfo*> _injectionCache;
+    const std::type_info* _lastInjectionType = nullptr;
+    const InjectionInfo* _lastInjection = nullptr;
     std::string _source;  // the installer running now
     bool _built = false;
     enum class State { Open, Disposing, TornDown } _state = State::Open;
