@@ -360,6 +360,10 @@ struct ErrorCase {
     std::string Message;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ContainerErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ContainerErrors, NameTheTypeAndTheChain) {

@@ -236,6 +236,10 @@ struct FailureCase {
     std::string Logged;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ContextFailures : public ContextsTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ContextFailures, AreLoggedAndLeaveNoContainer) {
