@@ -24,19 +24,22 @@ inline Testing::TestWorld MakeWorld() {
 class TriggerLog final : public Engine::Component {
 public:
     std::vector<std::string> Lines;
+    std::vector<std::string>* Sink = nullptr;  // also written here, for objects a test destroys
     std::function<void(Engine::Collider&)> OnEnter;
 
     void OnTriggerEnter(Engine::Collider& other) override {
-        Lines.push_back("Enter:" + other.GetObject().Name());
+        Write("Enter:" + other.GetObject().Name());
         if (OnEnter) {
             OnEnter(other);
         }
     }
-    void OnTriggerStay(Engine::Collider& other) override {
-        Lines.push_back("Stay:" + other.GetObject().Name());
-    }
-    void OnTriggerExit(Engine::Collider& other) override {
-        Lines.push_back("Exit:" + other.GetObject().Name());
+    void OnTriggerStay(Engine::Collider& other) override { Write("Stay:" + other.GetObject().Name()); }
+    void OnTriggerExit(Engine::Collider& other) override { Write("Exit:" + other.GetObject().Name()); }
+    void Write(const std::string& line) {
+        Lines.push_back(line);
+        if (Sink != nullptr) {
+            Sink->push_back(line);
+        }
     }
     int Count(const std::string& line) const {
         int n = 0;

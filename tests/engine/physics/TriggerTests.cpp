@@ -97,17 +97,23 @@ TEST(Triggers, CollidersOfOneBodyNeverMeetEachOther) {
     EXPECT_TRUE(log.Lines.empty());
 }
 
-TEST(Triggers, AHookMaySwitchOffTheOtherColliderAndItHearsNothingMore) {
+TEST(Triggers, AHookMaySwitchOffOrDestroyTheOtherAndItHearsNothingMore) {
+    std::vector<std::string> heardByC;  // C's object is gone by the time we look
     auto tw = MakeWorld();
     Engine::SceneObject& a = Box(tw.World(), "A", {0, 0, 0}, {1, 1, 1}, true);
     Engine::SceneObject& b = Box(tw.World(), "B", {0.5f, 0, 0}, {1, 1, 1}, true);
     Engine::SceneObject& c = Box(tw.World(), "C", {-0.6f, 0, 0}, {1, 1, 1}, false);
     auto& logA = a.AddComponent<TriggerLog>();
     auto& logB = b.AddComponent<TriggerLog>();
-    auto& logC = c.AddComponent<TriggerLog>();
+    c.AddComponent<TriggerLog>().Sink = &heardByC;
     logA.OnEnter = [&](Engine::Collider& other) {
-        other.SetEnabled(false);  // inside the pair walk
-        tw->Destroy(other.GetObject());
+        // Inside the pair walk.
+        if (other.GetObject().Name() == "B") {
+            other.SetEnabled(false);
+        } else {
+            other.SetEnabled(false);
+            tw->Destroy(other.GetObject());
+        }
     };
     tw.Step(2);
     // A met B and C in the first step and switched each off in its enter hook.
@@ -115,7 +121,7 @@ TEST(Triggers, AHookMaySwitchOffTheOtherColliderAndItHearsNothingMore) {
     EXPECT_EQ(logA.Count("Enter:C"), 1);
     EXPECT_EQ(logA.Count("Stay:B") + logA.Count("Stay:C"), 0);
     EXPECT_TRUE(logB.Lines.empty());
-    EXPECT_TRUE(logC.Lines.empty());
+    EXPECT_TRUE(heardByC.empty());
     EXPECT_EQ(logA.Count("Exit:B") + logA.Count("Exit:C"), 0)
         << "a collider that leaves ends its pairs silently";
 }
