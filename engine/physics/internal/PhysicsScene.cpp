@@ -8,6 +8,8 @@
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/Shapes.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -102,6 +104,7 @@ PhysicsScene::PhysicsScene()
     // Bullet refreshes the bounds of active objects itself; the ones we move, we refresh as we
     // move them, so that a ray cast between steps sees them where they are.
     _world->setForceUpdateAllAabbs(false);
+    _dispatcher->setNearCallback(&PhysicsScene::NearCallback);
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -513,40 +516,87 @@ const PhysicsScene::ColliderEntry* PhysicsScene::EntryOf(const btCollisionObject
     return nullptr;
 }
 
+void PhysicsScene::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (o0->hasContactResponse() && o1->hasContactResponse()) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Only stand-alone colliders are triggers, so the trigger side knows its scene.
+    const btCollisionObject* trigger = o0->hasContactResponse() ? o1 : o0;
+    PhysicsScene& scene = *static_cast<const ColliderEntry*>(trigger->getUserPointer())->Owner->_scene;
+    scene._candidates.emplace_back(trigger, trigger == o0 ? o1 : o0);
+}
+
+namespace {
+
+// Whether two convex shapes overlap (touching counts). GJK on the shapes without their margins,
+// then the margins added back: spheres and capsules are exact, boxes and cylinders keep their
+// full size because Bullet shrinks their cores by the margin.
+bool Overlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults result;
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), result)) {
+        return true;  // the cores intersect (or GJK gave up, which it does on touching shapes)
+    }
+    return result.distance <= a.getMargin() + b.getMargin();
+}
+
+bool BoundsOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB,
+                   const btVector3& maxB) {
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
+           minA.z() <= maxB.z() && minB.z() <= maxA.z();
+}
+
+}  // namespace
+
+void PhysicsScene::AddPair(const ColliderEntry& a, const ColliderEntry& b) {
+    if (a.AttachedBody != nullptr && a.AttachedBody == b.AttachedBody) {
+        return;  // the colliders of one body never meet each other
+    }
+    const ColliderEntry* first = a.Id < b.Id ? &a : &b;
+    const ColliderEntry* second = a.Id < b.Id ? &b : &a;
+    _current.push_back(
+        {(std::uint64_t{first->Id} << 32) | second->Id, first->Owner, second->Owner, first->Id, second->Id});
+}
+
 void PhysicsScene::CollectPairs() {
     _current.clear();
-    const int manifolds = _dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold& m = *_dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = m.getBody0();
-        const btCollisionObject* o1 = m.getBody1();
-        if (o0->hasContactResponse() && o1->hasContactResponse()) {
-            continue;  // two solids: they collide and report nothing
+    for (const auto& [triggerObject, otherObject] : _candidates) {
+        const auto& trigger = *static_cast<const ColliderEntry*>(triggerObject->getUserPointer());
+        const auto& triggerShape = *static_cast<const btConvexShape*>(trigger.Shape.get());
+        const btTransform& triggerWorld = triggerObject->getWorldTransform();
+        if (otherObject->getUserIndex() == ColliderTag) {
+            const auto& other = *static_cast<const ColliderEntry*>(otherObject->getUserPointer());
+            if (Overlap(triggerShape, triggerWorld, *static_cast<const btConvexShape*>(other.Shape.get()),
+                        otherObject->getWorldTransform())) {
+                AddPair(trigger, other);
+            }
+            continue;
         }
-        // A stand-alone object is one collider; a compound names its child in each contact point.
-        const bool single = o0->getUserIndex() == ColliderTag && o1->getUserIndex() == ColliderTag;
-        for (int j = 0; j < m.getNumContacts(); ++j) {
-            const btManifoldPoint& p = m.getContactPoint(j);
-            if (p.getDistance() > 0.0f) {
-                continue;  // near, not overlapping
-            }
-            const ColliderEntry* a = EntryOf(o0, p.m_index0);
-            const ColliderEntry* b = EntryOf(o1, p.m_index1);
-            if (a == nullptr || b == nullptr || a == b) {
-                continue;
-            }
-            if (a->AttachedBody != nullptr && a->AttachedBody == b->AttachedBody) {
-                continue;  // the colliders of one body never meet each other
-            }
-            if (a->Id > b->Id) {
-                std::swap(a, b);
-            }
-            _current.push_back({(std::uint64_t{a->Id} << 32) | b->Id, a->Owner, b->Owner, a->Id, b->Id});
-            if (single) {
-                break;
+        // A compound body: each of its colliders on its own.
+        const auto& body = *static_cast<const BodyEntry*>(otherObject->getUserPointer());
+        if (!body.Compound) {
+            continue;
+        }
+        btVector3 triggerMin;
+        btVector3 triggerMax;
+        triggerShape.getAabb(triggerWorld, triggerMin, triggerMax);
+        const btTransform& bodyWorld = otherObject->getWorldTransform();
+        for (int i = 0; i < body.Compound->getNumChildShapes(); ++i) {
+            const auto& childShape = *static_cast<const btConvexShape*>(body.Compound->getChildShape(i));
+            const btTransform childWorld = bodyWorld * body.Compound->getChildTransform(i);
+            btVector3 childMin;
+            btVector3 childMax;
+            childShape.getAabb(childWorld, childMin, childMax);
+            if (BoundsOverlap(triggerMin, triggerMax, childMin, childMax) &&
+                Overlap(triggerShape, triggerWorld, childShape, childWorld)) {
+                AddPair(trigger, *body.Children[static_cast<std::size_t>(i)]);
             }
         }
     }
+    _candidates.clear();
     std::sort(_current.begin(), _current.end(), [](const Pair& x, const Pair& y) { return x.Key < y.Key; });
     _current.erase(std::unique(_current.begin(), _current.end(),
                                [](const Pair& x, const Pair& y) { return x.Key == y.Key; }),
@@ -630,6 +680,7 @@ void PhysicsScene::Send(World& world, Collider& receiver, Collider& other, Conta
 
 void PhysicsScene::Step(World& world, float dt) {
     Sync();
+    _candidates.clear();
     // One internal step of exactly dt: the frame loop already cut time into fixed steps.
     _world->stepSimulation(dt, 0, dt);
     WriteBack();

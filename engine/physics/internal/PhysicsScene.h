@@ -12,6 +12,8 @@
 //     (none for a kinematic body without solid colliders: it has nothing to push);
 //   - each trigger (with or without a body) and each body-less solid collider: a btCollisionObject
 //     of its own that follows its object's transform. Triggers carry CF_NO_CONTACT_RESPONSE.
+// Trigger overlaps are tested by us (a GJK distance test per pair of bounds that overlap), not by
+// Bullet's contact generation: a yes or no is all a trigger needs, and it costs a fraction.
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -110,7 +112,13 @@ private:
     void PushBodyTransform(BodyEntry& body);
     void PushStandAloneTransform(ColliderEntry& entry);
     void WriteBack();
+    // Bullet's narrow phase for every overlapping pair of bounds: solid pairs go to Bullet's own
+    // contact generation; pairs with a trigger are kept for CollectPairs, which only needs to
+    // know whether they overlap (no contact points, no penetration depth).
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
     void CollectPairs();
+    void AddPair(const ColliderEntry& a, const ColliderEntry& b);
     void ReportPairs(World& world);
     void Send(World& world, Collider& receiver, Collider& other, Contact kind);
     bool IsRegistered(const Collider* collider, std::uint32_t id) const;
@@ -131,6 +139,7 @@ private:
     bool _structureDirty = false;  // something was flagged since the last Sync
     bool _resolveAll = false;      // a body came or went: colliders may belong elsewhere now
 
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> _candidates;
     std::vector<Pair> _pairs;  // overlapping trigger pairs of the last step, sorted by Key
     std::vector<Pair> _current;
     std::vector<PairEvent> _events;
