@@ -55,6 +55,31 @@ TEST(Bodies, AFinishedRollFliesBackAndUpThenLandsOnTheTable) {
     EXPECT_NEAR(body.Velocity().y, 0.0f, 0.1f);
 }
 
+TEST(Bodies, SwitchesMadeInsideATriggerHookTakeEffectAndKinematicFreezesAgain) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& zone = Box(tw.World(), "Zone", {0, 0, 0}, {1, 1, 1}, true);
+    Engine::SceneObject& roll = Box(tw.World(), "Roll", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    auto& body = roll.AddComponent<Engine::RigidBody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    // The zone throws the roll as a finished roll is thrown: solid, dynamic, pushed up.
+    zone.AddComponent<TriggerLog>().OnEnter = [&](Engine::Collider& other) {
+        other.SetIsTrigger(false);
+        body.SetIsKinematic(false);
+        body.AddForce({0, 5, 0}, Engine::ForceMode::Impulse);
+    };
+    tw.Step();
+    EXPECT_FALSE(roll.GetComponent<Engine::Collider>()->IsTrigger());
+    tw.Step(10);
+    EXPECT_NEAR(roll.GetTransform().Position().y, 5.0f * 0.2f, 0.03f) << "ten steps at 5 units per second";
+
+    // A stick figure takes the roll: kinematic again, physics no longer moves it.
+    body.SetIsKinematic(true);
+    const Engine::Vec3 held = roll.GetTransform().Position();
+    tw.Step(10);
+    EXPECT_EQ(roll.GetTransform().Position(), held);
+}
+
 TEST(Bodies, ACompoundBodyMovesAllItsColliders) {
     auto tw = MakeWorld();
     Table(tw.World());
