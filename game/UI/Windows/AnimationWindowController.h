@@ -16,7 +16,9 @@ public:
     void Close(const std::function<void()>& onComplete);
 
     void VisitFields(Engine::FieldVisitor& v);
-    std::vector<Engine::Ref<Animations::BaseAnimationWindow>>& AnimationWindows() { return _animationWindows; }
+    std::vector<Engine::Ref<Animations::BaseAnimationWindow>>& AnimationWindows() {
+        return _animationWindows;
+    }
 
 private:
     template <class F>

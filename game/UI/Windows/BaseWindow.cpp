@@ -10,7 +10,9 @@ void BaseWindow::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_animationWindow", _animationWindow);
 }
 
-void BaseWindow::SetWindowsController(WindowsController& windowsController) { _windowsController = &windowsController; }
+void BaseWindow::SetWindowsController(WindowsController& windowsController) {
+    _windowsController = &windowsController;
+}
 
 void BaseWindow::Show() {
     // The hook goes to the concrete window's override; a window destroyed meanwhile hears nothing.

@@ -15,6 +15,8 @@ enum class WindowType : std::int32_t {
 };
 
 inline constexpr std::array<Engine::EnumName, 3> WindowTypeNames{{{"Win", 0}, {"Lose", 1}, {"Gameplay", 2}}};
-inline std::span<const Engine::EnumName> EnumNamesOf(WindowType) { return WindowTypeNames; }
+inline std::span<const Engine::EnumName> EnumNamesOf(WindowType) {
+    return WindowTypeNames;
+}
 
 }  // namespace UI::Windows

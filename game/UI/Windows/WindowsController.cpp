@@ -8,7 +8,9 @@
 
 namespace UI::Windows {
 
-void WindowsController::VisitFields(Engine::FieldVisitor& v) { v.Field("_baseWindows", _baseWindows); }
+void WindowsController::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_baseWindows", _baseWindows);
+}
 
 void WindowsController::Awake() {
     _windows.clear();
@@ -20,9 +22,10 @@ void WindowsController::Awake() {
         }
         window->SetWindowsController(*this);
         if (!_windows.emplace(window->WindowType(), _baseWindows[i]).second) {
-            throw std::runtime_error("windows controller on '" + GetObject().Name() + "': two windows of type " +
-                                     std::to_string(static_cast<int>(window->WindowType())) + " (_baseWindows[" +
-                                     std::to_string(i) + "])");
+            throw std::runtime_error("windows controller on '" + GetObject().Name() +
+                                     "': two windows of type " +
+                                     std::to_string(static_cast<int>(window->WindowType())) +
+                                     " (_baseWindows[" + std::to_string(i) + "])");
         }
     }
 }

@@ -16,14 +16,19 @@ void AnimationWindowFade::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_closeValue", _closeValue);
 }
 
-void AnimationWindowFade::Show(std::function<void()> onComplete) { FadeTo(_showValue, std::move(onComplete)); }
+void AnimationWindowFade::Show(std::function<void()> onComplete) {
+    FadeTo(_showValue, std::move(onComplete));
+}
 
-void AnimationWindowFade::Close(std::function<void()> onComplete) { FadeTo(_closeValue, std::move(onComplete)); }
+void AnimationWindowFade::Close(std::function<void()> onComplete) {
+    FadeTo(_closeValue, std::move(onComplete));
+}
 
 void AnimationWindowFade::FadeTo(float value, std::function<void()> onComplete) {
     Engine::CanvasGroup* target = _target.Get();
     if (target == nullptr) {
-        throw std::runtime_error("window fade on '" + GetObject().Name() + "' has no canvas group (_target is not set)");
+        throw std::runtime_error("window fade on '" + GetObject().Name() +
+                                 "' has no canvas group (_target is not set)");
     }
     auto& tweens = Engine::Tween::TweenSystem::Of(GetWorld());
     // Tied to the object that carries this fade.

@@ -15,14 +15,19 @@ void AnimationWindowShowScale::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_closedScale", _closedScale);
 }
 
-void AnimationWindowShowScale::Show(std::function<void()> onComplete) { ScaleTo(_showScale, std::move(onComplete)); }
+void AnimationWindowShowScale::Show(std::function<void()> onComplete) {
+    ScaleTo(_showScale, std::move(onComplete));
+}
 
-void AnimationWindowShowScale::Close(std::function<void()> onComplete) { ScaleTo(_closedScale, std::move(onComplete)); }
+void AnimationWindowShowScale::Close(std::function<void()> onComplete) {
+    ScaleTo(_closedScale, std::move(onComplete));
+}
 
 void AnimationWindowShowScale::ScaleTo(Engine::Vec3 scale, std::function<void()> onComplete) {
     Engine::SceneObject* target = _target.Get();
     if (target == nullptr) {
-        throw std::runtime_error("window scale on '" + GetObject().Name() + "' has no target (_target is not set)");
+        throw std::runtime_error("window scale on '" + GetObject().Name() +
+                                 "' has no target (_target is not set)");
     }
     auto& tweens = Engine::Tween::TweenSystem::Of(GetWorld());
     // Tied to the scaled object, not to the one that carries this component.

@@ -24,7 +24,8 @@ public:
 protected:
     // Kills the running sequence, then builds the new one: a pause of _delay, then tween, eased
     // by the authored curve; completion calls onComplete; the sequence dies with linkedObject.
-    void Play(Engine::Tween::TweenHandle tween, std::function<void()> onComplete, const Engine::Trackable& linkedObject);
+    void Play(Engine::Tween::TweenHandle tween, std::function<void()> onComplete,
+              const Engine::Trackable& linkedObject);
 
     float _duration = 0.3f;
     float _delay = 0.0f;
