@@ -1,6 +1,7 @@
 // unroll: the game's executable. Picks a host, prepares the world, runs the frame loop, and
 // leaves through the one clean shutdown path.
 
+#include "app/ContentCheck.h"
 #include "app/FrameLoop.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 #ifndef UNROLL_CONTENT_DIR
@@ -24,6 +26,11 @@ int main(int argc, char** argv) {
     Engine::LogLevel level = Engine::LogLevel::Info;
     Engine::Log::ParseLevel(options.LogLevel, level);
     Engine::Log::SetLevel(level);
+    if (options.CheckContent) {
+        return App::RunContentCheck(
+            options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR), {},
+            std::cout);
+    }
     App::ShutdownSignal::Install();
 
     auto world = std::make_unique<Engine::World>();
@@ -46,12 +53,14 @@ int main(int argc, char** argv) {
     if (!host->Open(*world, error)) {
         std::fprintf(stderr,
                      "unroll: %s.\n"
-                     "unroll: to run without a window, use --headless (for example: unroll --headless --frames 600).\n",
+                     "unroll: to run without a window, use --headless (for example: unroll --headless "
+                     "--frames 600).\n",
                      error.c_str());
         return 2;
     }
     Engine::Log::Info("Unroll started ({}); saving progress under {}",
-                      options.Host == App::HostKind::Headless ? "headless" : "window", app.PersistentDataPath().string());
+                      options.Host == App::HostKind::Headless ? "headless" : "window",
+                      app.PersistentDataPath().string());
 
     // Until the game is wired in, the world holds one empty scene.
     world->CreateScene("Empty");

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetSystem.h"
 
 #include "engine/assets/SceneAsset.h"
+#include "engine/assets/internal/JsonErrorText.h"
 #include "engine/assets/internal/JsonFieldReader.h"
 #include "engine/assets/internal/TemplateParser.h"
 #include "engine/assets/internal/TypeName.h"
@@ -60,7 +61,7 @@ public:
             try {
                 _json = nlohmann::json::parse(Text());
             } catch (const nlohmann::json::parse_error& e) {
-                throw ContentError(_entry->File, "", std::string("malformed JSON: ") + e.what());
+                throw ContentError(_entry->File, "", "malformed JSON: " + Internal::JsonErrorText(e));
             }
             _jsonParsed = true;
         }

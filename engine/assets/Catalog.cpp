@@ -1,5 +1,6 @@
 #include "engine/assets/Catalog.h"
 
+#include "engine/assets/internal/JsonErrorText.h"
 #include "engine/core/ContentError.h"
 
 #include <nlohmann/json.hpp>
@@ -44,7 +45,7 @@ Catalog Catalog::Parse(std::string_view text) {
     try {
         doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        Fail("", std::string("malformed JSON: ") + e.what());
+        Fail("", "malformed JSON: " + Internal::JsonErrorText(e));
     }
     if (!doc.is_object()) {
         Fail("", "expected an object with \"assets\"");
