@@ -27,9 +27,8 @@ int main(int argc, char** argv) {
     Engine::Log::ParseLevel(options.LogLevel, level);
     Engine::Log::SetLevel(level);
     if (options.CheckContent) {
-        return App::RunContentCheck(
-            options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR), {},
-            std::cout);
+        const auto content = options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
+        return App::RunContentCheck(content, {}, std::cout);
     }
     App::ShutdownSignal::Install();
 
@@ -53,14 +52,12 @@ int main(int argc, char** argv) {
     if (!host->Open(*world, error)) {
         std::fprintf(stderr,
                      "unroll: %s.\n"
-                     "unroll: to run without a window, use --headless (for example: unroll --headless "
-                     "--frames 600).\n",
+                     "unroll: to run without a window, use --headless (for example: unroll --headless --frames 600).\n",
                      error.c_str());
         return 2;
     }
     Engine::Log::Info("Unroll started ({}); saving progress under {}",
-                      options.Host == App::HostKind::Headless ? "headless" : "window",
-                      app.PersistentDataPath().string());
+                      options.Host == App::HostKind::Headless ? "headless" : "window", app.PersistentDataPath().string());
 
     // Until the game is wired in, the world holds one empty scene.
     world->CreateScene("Empty");
