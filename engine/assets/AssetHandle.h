@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct LoadState {
     AssetStatus Status = AssetStatus::Loading;
     std::optional<R> Value;
     std::string Cause;
+    std::type_index Type = typeid(void);  // what the loaded asset really is (for AssetHandle<void>)
     bool Released = false;
     std::vector<std::function<void(const LoadHandle<R>&)>> Callbacks;
     std::vector<std::coroutine_handle<>> Waiting;
@@ -66,6 +68,8 @@ public:
         static const R Empty{};
         return _state && _state->Value ? *_state->Value : Empty;
     }
+    // The class of the loaded asset, also for an untyped AssetHandle<void>; void until it succeeded.
+    std::type_index ResultType() const { return _state && _state->Value ? _state->Type : typeid(void); }
     // Why a failed load failed; empty otherwise.
     const std::string& Cause() const {
         static const std::string None;

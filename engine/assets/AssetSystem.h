@@ -145,6 +145,7 @@ private:
             std::optional<std::shared_ptr<const T>> value;
             if (out.Cause.empty()) {
                 value = std::static_pointer_cast<const T>(out.Assets.front().Asset);
+                state->Type = out.Assets.front().Type;
             }
             AssetHandle<T>::Finish(state, std::move(value), std::move(out.Cause));
         });

@@ -77,6 +77,11 @@ TEST_F(LoadTest, LoadsByAddressByIdAndByLabelWhileInitialisationIsStillRunning) 
     // Catalog order, and the very objects the single loads got: one cache behind all three.
     EXPECT_EQ(byLabel.Result()[0], byAddress.Result());
     EXPECT_EQ(byLabel.Result()[1], byId.Result());
+    // An untyped load still says what it got.
+    auto untyped = assets.Load<void>("Levels/Level 1.prefab");
+    ASSERT_TRUE(StepUntil(tw, [&] { return untyped.IsDone(); }));
+    EXPECT_EQ(untyped.ResultType(), typeid(Engine::Template));
+    EXPECT_EQ(byAddress.ResultType(), typeid(SpeedRecord));
     ASSERT_NE(assets.GetCatalog(), nullptr);
     EXPECT_EQ(assets.GetCatalog()->Entries().size(), 5u);
 }
@@ -195,6 +200,40 @@ TEST_F(LoadTest, ARecordResolvesItsAssetReferencesBeforeItCompletes) {
     ASSERT_TRUE(prefab);
     EXPECT_EQ(prefab->Root().Name(), "Root");
     EXPECT_TRUE(assets.IsCached("Levels/Level 1.prefab"));  // held by the record
+}
+
+// Another module's asset type, read through the loader interface with the shared field rules.
+struct Palette {
+    Engine::Color Main;
+    std::vector<float> Stops;
+    void VisitFields(Engine::FieldVisitor& v) {
+        v.Field("Main", Main);
+        v.Field("Stops", Stops);
+    }
+};
+
+class PaletteLoader final : public Engine::IAssetLoader {
+public:
+    Engine::LoadedAsset Load(Engine::IAssetLoadContext& context) override {
+        auto palette = std::make_shared<Palette>();
+        context.ReadValue(context.Json(), "", *palette);
+        return Engine::LoadedAsset::Of<Palette>(palette);
+    }
+};
+
+TEST_F(LoadTest, ALoaderRegisteredByAnotherModuleReadsItsOwnTypeWithTheSameErrors) {
+    content.Asset("Warm", "Palette", "Warm.palette", R"({"Main": "#FF8000", "Stops": [0, 0.5]})")
+        .Asset("Cold", "Palette", "Cold.palette", R"({"Main": [0, 0, 1], "Stop": [1]})")
+        .WriteCatalog();
+    Engine::AssetSystem& assets = Assets();
+    assets.RegisterLoader("Palette", std::make_shared<PaletteLoader>());
+    auto warm = assets.Load<Palette>("Warm");
+    auto cold = assets.Load<Palette>("Cold");
+    ASSERT_TRUE(StepUntil(tw, [&] { return warm.IsDone() && cold.IsDone(); }));
+    ASSERT_TRUE(warm.Succeeded()) << warm.Error();
+    EXPECT_FLOAT_EQ(warm.Result()->Main.G, 128.0f / 255.0f);
+    EXPECT_EQ(warm.Result()->Stops, (std::vector<float>{0.0f, 0.5f}));
+    EXPECT_EQ(cold.Cause(), "Cold.palette: /Stop: unknown field");
 }
 
 }  // namespace
