@@ -210,7 +210,8 @@ AssetHandle<Catalog> AssetSystem::Initialize() {
     auto state = std::make_shared<AssetHandle<Catalog>::State>();
     state->What = "the asset catalog";
     _initialization = AssetHandle<Catalog>(state);
-    _worker->Post([this, state] {
+    const std::uint64_t startFrame = _world->GetTime().FrameCount();
+    _worker->Post([this, state, startFrame] {
         std::shared_ptr<const Catalog> catalog;
         std::string cause;
         try {
@@ -229,7 +230,7 @@ AssetHandle<Catalog> AssetSystem::Initialize() {
             _catalog = catalog;
             _catalogError = cause;
         }
-        _world->MainThread().Post([state, catalog, cause] {
+        Deliver(startFrame, [state, catalog, cause] {
             std::optional<std::shared_ptr<const Catalog>> value;
             if (catalog) {
                 value = catalog;
@@ -249,17 +250,30 @@ std::shared_ptr<const Catalog> AssetSystem::WorkerCatalog() {
     return _catalog;
 }
 
+void AssetSystem::Deliver(std::uint64_t startFrame, std::function<void()> finish) {
+    // A load finishes in a later frame than the one that asked for it, however quick the worker
+    // was: one asked for in Update would otherwise land in the same frame's main-thread phase.
+    _world->MainThread().Post([this, startFrame, finish = std::move(finish)]() mutable {
+        if (_world->GetTime().FrameCount() == startFrame) {
+            Deliver(startFrame, std::move(finish));
+            return;
+        }
+        finish();
+    });
+}
+
 void AssetSystem::Start(Internal::RequestKind kind, std::string key, std::type_index expected,
                         std::function<void(Internal::Outcome)> deliver) {
     Initialize();
     ++_loadCount;
-    _worker->Post([this, kind, key = std::move(key), expected, deliver = std::move(deliver)]() mutable {
-        Internal::Outcome outcome = Resolve(kind, key, expected);
-        // Delivered on the main thread, in the frame's main-thread phase.
-        _world->MainThread().Post([deliver = std::move(deliver), outcome = std::move(outcome)]() mutable {
-            deliver(std::move(outcome));
+    const std::uint64_t startFrame = _world->GetTime().FrameCount();
+    _worker->Post(
+        [this, kind, key = std::move(key), expected, startFrame, deliver = std::move(deliver)]() mutable {
+            Internal::Outcome outcome = Resolve(kind, key, expected);
+            Deliver(startFrame, [deliver = std::move(deliver), outcome = std::move(outcome)]() mutable {
+                deliver(std::move(outcome));
+            });
         });
-    });
 }
 
 Internal::Outcome AssetSystem::Resolve(Internal::RequestKind kind, const std::string& key,

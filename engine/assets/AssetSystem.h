@@ -155,6 +155,8 @@ private:
     void Start(Internal::RequestKind kind, std::string key, std::type_index expected,
                std::function<void(Internal::Outcome)> deliver);
     void AddRecordType(std::string name, RecordType type);
+    // Runs finish on the main thread, in the main-thread phase of a frame after startFrame.
+    void Deliver(std::uint64_t startFrame, std::function<void()> finish);
 
     // Worker thread.
     std::shared_ptr<const Catalog> WorkerCatalog();

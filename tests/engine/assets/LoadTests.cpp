@@ -114,6 +114,36 @@ TEST_F(LoadTest, CompletesInTheMainThreadPhaseOfALaterFrameCallbacksBeforeAwaiti
     EXPECT_TRUE(late);
 }
 
+// Asks for a load in its first Update and gives the worker ample time before the frame goes on.
+class EagerLoader final : public Engine::Component {
+public:
+    Engine::AssetSystem* Assets = nullptr;
+    AssetHandle<SpeedRecord> Handle;
+    std::uint64_t StartFrame = 0;
+    std::uint64_t DoneFrame = 0;
+    void Update() override {
+        if (Handle.IsValid()) {
+            return;
+        }
+        StartFrame = GetWorld().GetTime().FrameCount();
+        Handle = Assets->Load<SpeedRecord>("Slow");
+        Handle.OnCompleted(
+            [this](const AssetHandle<SpeedRecord>&) { DoneFrame = GetWorld().GetTime().FrameCount(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+};
+
+TEST_F(LoadTest, ALoadAskedForDuringAFrameFinishesInALaterFrame) {
+    Engine::AssetSystem& assets = Assets();
+    auto warm = assets.Load<SpeedRecord>("Slow");  // in memory, so the worker answers at once
+    ASSERT_TRUE(StepUntil(tw, [&] { return warm.IsDone(); }));
+    auto& loader = tw->CreateObject("Loader").AddComponent<EagerLoader>();
+    loader.Assets = &assets;
+    ASSERT_TRUE(StepUntil(tw, [&] { return loader.DoneFrame != 0; }));
+    EXPECT_GT(loader.DoneFrame, loader.StartFrame);
+    EXPECT_TRUE(loader.Handle.Succeeded());
+}
+
 TEST_F(LoadTest, AFailedLoadRunsItsCallbacksAndRaisesNamingTheAddressAndTheCause) {
     struct Case {
         std::string Address;
