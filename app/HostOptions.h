@@ -19,6 +19,7 @@ struct HostOptions {
     std::optional<std::filesystem::path> DataDir;
     std::optional<std::filesystem::path> ContentDir;
     std::string LogLevel = "info";
+    bool CheckContent = false;  // load every catalog entry, report faults, exit
 };
 
 // Parses argv. Returns the exit code to leave with when the program should not run (help shown,
