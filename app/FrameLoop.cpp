@@ -1,6 +1,7 @@
 #include "app/FrameLoop.h"
 
 #include "app/ShutdownSignal.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -47,6 +48,12 @@ StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& op
             }
         }
         last = frameStart;
+        if (options.FixedDt > 0.0f) {
+            // A fixed frame time promises the same run on every machine: loads may not race the frames.
+            if (auto* assets = world.FindModule<Engine::AssetSystem>()) {
+                assets->WaitForWorker();
+            }
+        }
         world.Step(dt);
         host.EndFrame(world);
         ++frames;

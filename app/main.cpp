@@ -3,6 +3,7 @@
 
 #include "app/ContentCheck.h"
 #include "app/FrameLoop.h"
+#include "app/GameSetup.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/ShutdownSignal.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     Engine::Log::SetLevel(level);
     if (options.CheckContent) {
         const auto content = options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
-        return App::RunContentCheck(content, {}, std::cout);
+        return App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
     }
     App::ShutdownSignal::Install();
 
@@ -59,8 +60,12 @@ int main(int argc, char** argv) {
     Engine::Log::Info("Unroll started ({}); saving progress under {}",
                       options.Host == App::HostKind::Headless ? "headless" : "window", app.PersistentDataPath().string());
 
-    // Until the game is wired in, the world holds one empty scene.
-    world->CreateScene("Empty");
+    try {
+        App::GameSetup::Start(*world);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "unroll: the game cannot start: %s\n", e.what());
+        return 3;
+    }
 
     const App::StopReason reason = App::RunFrameLoop(*host, *world, options);
     Engine::Log::Info("Shutting down: {}", App::ToString(reason));
