@@ -93,7 +93,7 @@ uniform float uOpacity;
 out vec4 fragColor;
 void main() {
     float r = length(vUv - vec2(0.5)) * 2.0;
-    float a = uOpacity * (1.0 - smoothstep(0.25, 1.0, r));
+    float a = uOpacity * (1.0 - smoothstep(0.4, 1.0, r));
     fragColor = vec4(0.12, 0.14, 0.22, a);
 }
 )";
@@ -494,9 +494,11 @@ void Renderer::Render(int width, int height) {
                 }
                 const Vec3 centre(item.Model[3]);
                 const float bottom = centre.y - item.HalfExtentsWorld.y;
-                const float radius = std::max(item.HalfExtentsWorld.x, item.HalfExtentsWorld.z) * 1.15f;
+                const float radius = std::max(item.HalfExtentsWorld.x, item.HalfExtentsWorld.z) * 1.4f;
+                const float top = centre.y + item.HalfExtentsWorld.y;
                 const float lift = bottom - _shadowPlaneHeight;
-                if (lift < -0.01f || radius <= 0.0f) {
+                // Things below the plane (the table itself) and flat things lying on it cast none.
+                if (lift < -0.01f || top < _shadowPlaneHeight + 0.01f || radius <= 0.0f) {
                     return;
                 }
                 const float opacity = 0.35f * std::clamp(1.0f - lift / (radius * 4.0f), 0.0f, 1.0f) *
