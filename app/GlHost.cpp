@@ -50,6 +50,12 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
+    // Hold the GL driver for the life of the process. SDL would otherwise unload it with the
+    // window, and Mesa leaves what it allocated behind when it is unloaded.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("no OpenGL ES library (") + SDL_GetError() + ")";
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (_mode == Mode::Window) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

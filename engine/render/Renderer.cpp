@@ -234,7 +234,7 @@ struct RendererState {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         return id;
     }
@@ -413,10 +413,11 @@ void Renderer::Render(int width, int height) {
                 Collect(scene.RootAt(r), s, view, planes, light, _stats);
             }
         }
-        // Grouping by texture and mesh saves state changes; stable, so equal keys keep scene order.
-        std::stable_sort(s.Opaque.begin(), s.Opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.Texture != b.Texture ? a.Texture < b.Texture : a.Mesh->Id < b.Mesh->Id;
-        });
+        // Near to far: on a software rasteriser most of a frame is shading pixels, and whatever is
+        // drawn first hides what lies behind it before it is shaded. Stable, so meshes at the same
+        // depth keep their scene order and the picture is the same every run.
+        std::stable_sort(s.Opaque.begin(), s.Opaque.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.Depth < b.Depth; });
         std::stable_sort(s.Transparent.begin(), s.Transparent.end(),
                          [](const DrawItem& a, const DrawItem& b) { return a.Depth > b.Depth; });
 

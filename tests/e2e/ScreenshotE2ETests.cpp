@@ -13,8 +13,10 @@
 namespace {
 
 int RunUnroll(const std::string& arguments) {
-    const std::string command =
-        std::string("\"") + UNROLL_EXECUTABLE + "\" " + arguments + " --log-level warn";
+    // Under the sanitizers: SDL's bookkeeping for the GL driver the host holds loaded is the one
+    // allocation left at exit (see app/GlHost.cpp).
+    const std::string command = std::string("LSAN_OPTIONS=suppressions=\"") + UNROLL_LSAN_SUPPRESSIONS +
+                                "\" \"" + UNROLL_EXECUTABLE + "\" " + arguments + " --log-level warn";
     return std::system(command.c_str());
 }
 

@@ -21,6 +21,11 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // As the hosts do: keep the GL driver loaded (see app/GlHost.cpp).
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            why = std::string("GL library: ") + SDL_GetError();
+            return false;
+        }
         _window = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL);
         if (_window == nullptr) {
             why = std::string("offscreen surface: ") + SDL_GetError();

@@ -14,6 +14,12 @@
 
 #include <optional>
 
+// SDL keeps a little bookkeeping for the GL driver we hold loaded (see app/GlHost.cpp); that is
+// the only memory the sanitizer's leak check may find at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2-2.0.so\n";
+}
+
 namespace {
 
 using namespace Engine;
