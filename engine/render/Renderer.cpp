@@ -413,11 +413,12 @@ void Renderer::Render(int width, int height) {
                 Collect(scene.RootAt(r), s, view, planes, light, _stats);
             }
         }
-        // Near to far: on a software rasteriser most of a frame is shading pixels, and whatever is
-        // drawn first hides what lies behind it before it is shaded. Stable, so meshes at the same
-        // depth keep their scene order and the picture is the same every run.
-        std::stable_sort(s.Opaque.begin(), s.Opaque.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.Depth < b.Depth; });
+        // Grouped by texture, then mesh: on the software rasteriser a texture switch costs more
+        // than the overdraw a near-to-far order would save (measured with bench_render). Stable, so
+        // equal keys keep scene order and the picture is the same every run.
+        std::stable_sort(s.Opaque.begin(), s.Opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.Texture != b.Texture ? a.Texture < b.Texture : a.Mesh->Id < b.Mesh->Id;
+        });
         std::stable_sort(s.Transparent.begin(), s.Transparent.end(),
                          [](const DrawItem& a, const DrawItem& b) { return a.Depth > b.Depth; });
 
