@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/di/RegisterComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@ namespace App {
 void GameSetup::RegisterTypes(Engine::World& world, Engine::AssetSystem& assets) {
     Engine::ComponentRegistry& components = world.Components();
     Engine::RegisterPhysicsComponents(components);
+    Engine::RegisterRenderComponents(components);
     Engine::RegisterAnimationComponents(components);
     Engine::AnimationControllerLoader::RegisterWith(assets);
     Engine::DI::RegisterComponents(components);
