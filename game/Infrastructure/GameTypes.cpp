@@ -1,5 +1,11 @@
 #include "Infrastructure/GameTypes.h"
 
+#include "Gameplay/BaseInputHandler/InputHandler.h"
+#include "Gameplay/BaseToiletRoll/Coin.h"
+#include "Gameplay/BaseToiletRoll/ToiletRoll.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Infrastructure/BaseCoroutineRunner/CoroutineRunner.h"
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
@@ -20,6 +26,12 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<UI::Windows::WindowsController>("WindowsController");
     components.Register<UI::Windows::Animations::AnimationWindowFade>("AnimationWindowFade");
     components.Register<UI::Windows::Animations::AnimationWindowShowScale>("AnimationWindowShowScale");
+    components.Register<Gameplay::BaseToiletRoll::ToiletRollAnimation>("ToiletRollAnimation");
+    components.Register<Gameplay::BaseToiletRoll::ToiletRoll>("ToiletRoll");
+    components.Register<Gameplay::BaseToiletRoll::ToiletRollCollider>("ToiletRollCollider");
+    components.Register<Gameplay::BaseToiletRoll::ToiletRollsController>("ToiletRollsController");
+    components.Register<Gameplay::BaseToiletRoll::Coin>("Coin");
+    components.Register<Gameplay::BaseInputHandler::InputHandler>("InputHandler");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
 }
 

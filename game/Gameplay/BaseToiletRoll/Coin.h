@@ -1,0 +1,27 @@
+#pragma once
+// A finished roll's coin: it shows, rises while spinning through whole turns, shrinks away at the
+// end of the rise and hides again.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace Gameplay::BaseToiletRoll {
+
+class Coin final : public Engine::Component {
+public:
+    void PlayAnim();
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+private:
+    Engine::Ref<Engine::SceneObject> _model;
+    float _durationAnim = 1.0f;
+    float _durationScale = 0.25f;
+    float _animHeight = 2.0f;
+    float _animRotationSpeed = 3.0f;
+};
+
+}  // namespace Gameplay::BaseToiletRoll

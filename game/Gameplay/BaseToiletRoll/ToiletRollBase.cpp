@@ -1,0 +1,88 @@
+#include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
+
+#include "Gameplay/BaseToiletRoll/Coin.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Services/StaticData/IStaticDataService.h"
+#include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
+#include <stdexcept>
+
+namespace Gameplay::BaseToiletRoll {
+
+void ToiletRollBase::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_animation", _animation);
+    v.Field("_rigidbody", _rigidbody);
+    v.Field("_coin", _coin);
+    v.Field("_colliders", _colliders);
+}
+
+bool ToiletRollBase::IsFinish() const {
+    return _animation && _animation->IsFinish();
+}
+
+bool ToiletRollBase::IsRolling() const {
+    return _animation && _animation->IsRolling();
+}
+
+void ToiletRollBase::Construct(Services::StaticData::IStaticDataService& staticDataService) {
+    _dataAnimationSettings = staticDataService.DataToiletRollAnimationSettings();
+}
+
+void ToiletRollBase::Construct(ToiletRollsController& toiletRollsController) {
+    _toiletRollsController = &toiletRollsController;
+    if (_animation) {
+        _animation->SetToiletRoll(*this);
+    }
+    for (const auto& volume : _colliders) {
+        if (Engine::Collider* collider = volume.Get()) {
+            if (auto* rollCollider = collider->GetObject().GetComponent<ToiletRollCollider>()) {
+                rollCollider->Construct(*this);
+            }
+        }
+    }
+}
+
+void ToiletRollBase::ClickHandler() {
+    if (!_isActiveClick) {
+        return;
+    }
+    if (_animation) {
+        _animation->PlayAnim();
+    }
+    if (OnClick.HasSubscribers()) {
+        OnClick.Raise();
+    }
+}
+
+void ToiletRollBase::CollideWithOtherToiletRoll() {
+    if (_playMediumImpact) {
+        _playMediumImpact();
+    }
+    if (_animation) {
+        _animation->SetNewStartFrame();
+    }
+    ClickHandler();
+}
+
+void ToiletRollBase::FinishAnimRolling() {
+    // The main volume is what physics throws; the others only mattered for taps and contacts.
+    if (_colliders.empty() || !_colliders.front()) {
+        throw std::runtime_error(
+            "roll '" + GetObject().Name() +
+            "' finished without a main volume: _colliders needs the roll's collider first");
+    }
+    for (std::size_t i = 1; i < _colliders.size(); ++i) {
+        if (Engine::Collider* extra = _colliders[i].Get()) {
+            extra->SetEnabled(false);
+        }
+    }
+    _colliders.front()->SetIsTrigger(false);
+    FinishRolling();
+}
+
+}  // namespace Gameplay::BaseToiletRoll

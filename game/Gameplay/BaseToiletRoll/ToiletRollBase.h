@@ -1,0 +1,83 @@
+#pragma once
+// A roll of the level: takes clicks and contacts, backs up from higher rolls, and when its
+// animation reaches the end hands itself to physics, pays its coin and asks for the win test.
+// ToiletRoll is the ordinary kind; a stick figure's roll finishes differently.
+
+#include "Services/StaticData/IStaticDataService.h"
+#include "StaticData/ToiletRoll/StaticDataToiletRollAnimationSettings.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/di/Injection.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class Collider;
+class RigidBody;
+}  // namespace Engine
+
+namespace Gameplay::BaseToiletRoll {
+
+class Coin;
+class ToiletRollAnimation;
+class ToiletRollsController;
+
+class ToiletRollBase : public Engine::Component {
+public:
+    // Raised by every accepted click (a tap or a back-step), also when the animation did nothing.
+    Engine::Event<> OnClick;
+
+    // While false the roll ignores clicks; contacts still vibrate and move the rest point.
+    bool IsActiveClick() const { return _isActiveClick; }
+    void SetIsActiveClick(bool isActiveClick) { _isActiveClick = isActiveClick; }
+
+    bool IsFinish() const;
+    bool IsRolling() const;
+
+    // Injection: keeps the shared roll settings (the two finishing impulses).
+    void Construct(Services::StaticData::IStaticDataService& staticDataService);
+    // Called by the rolls controller when it gathers its rolls: connects the animation and every
+    // volume's ToiletRollCollider to this roll.
+    void Construct(ToiletRollsController& toiletRollsController);
+
+    void ClickHandler();
+    // After touching a higher roll: vibrate, move the rest point 0.02 behind, reverse.
+    void CollideWithOtherToiletRoll();
+    // Called once by the animation when the forward run has reached the end of the clip.
+    void FinishAnimRolling();
+
+    // How the roll vibrates on a back-step. The platform's haptics plug in here; without one the
+    // roll still backs up, silently.
+    void SetMediumImpact(std::function<void()> playMediumImpact) {
+        _playMediumImpact = std::move(playMediumImpact);
+    }
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+protected:
+    // Every concrete roll type registers the settings injection in its own DescribeType.
+    template <class T>
+    static void DescribeRoll(Engine::ComponentType<T>& type) {
+        Engine::DI::Injection(type).template Method<Services::StaticData::IStaticDataService&>(&T::Construct);
+    }
+
+    virtual void FinishRolling() = 0;
+
+    Engine::Ref<ToiletRollAnimation> _animation;
+    Engine::Ref<Engine::RigidBody> _rigidbody;
+    Engine::Ref<Coin> _coin;
+    Engine::Ref<ToiletRollsController> _toiletRollsController;
+    std::shared_ptr<const ::StaticData::ToiletRoll::StaticDataToiletRollAnimationSettings>
+        _dataAnimationSettings;
+
+private:
+    bool _isActiveClick = true;
+    std::vector<Engine::Ref<Engine::Collider>> _colliders;
+    std::function<void()> _playMediumImpact;
+};
+
+}  // namespace Gameplay::BaseToiletRoll

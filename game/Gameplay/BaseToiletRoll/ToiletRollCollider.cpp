@@ -1,0 +1,39 @@
+#include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+
+#include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+
+namespace Gameplay::BaseToiletRoll {
+
+void ToiletRollCollider::Construct(ToiletRollBase& toiletRoll) {
+    _toiletRoll = &toiletRoll;
+}
+
+void ToiletRollCollider::ClickHandler() {
+    if (ToiletRollBase* roll = _toiletRoll.Get()) {
+        roll->ClickHandler();
+    }
+}
+
+void ToiletRollCollider::OnTriggerStay(Engine::Collider& other) {
+    ToiletRollBase* roll = _toiletRoll.Get();
+    if (roll == nullptr || !roll->IsRolling()) {
+        return;
+    }
+    const auto* otherCollider = other.GetObject().GetComponent<ToiletRollCollider>();
+    if (otherCollider == nullptr) {
+        return;
+    }
+    const ToiletRollBase* otherRoll = otherCollider->GetToiletRollBase();
+    if (otherRoll == nullptr) {
+        return;
+    }
+    // The rolls' own heights, not the volumes': a roll stacked higher rests higher, wherever its
+    // body has rolled to. Equal heights never react, so a roll's own volumes leave it alone.
+    if (otherRoll->GetTransform().LocalPosition().y > roll->GetTransform().LocalPosition().y) {
+        roll->CollideWithOtherToiletRoll();
+    }
+}
+
+}  // namespace Gameplay::BaseToiletRoll
