@@ -1,0 +1,163 @@
+// Every generated level can be won by tapping from the highest resting roll downwards, through
+// the real input path: scripted taps at the roll's screen point, the main camera, the ray.
+
+#include "Gameplay/BaseInputHandler/InputHandler.h"
+#include "Infrastructure/GameTypes.h"
+#include "engine/animation/AnimationComponents.h"
+#include "engine/animation/AnimationControllerLoader.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/di/Container.h"
+#include "engine/di/RegisterComponents.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/CanvasGroup.h"
+#include "tests/game/Gameplay/BaseToiletRoll/RollTestKit.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Gameplay::BaseToiletRoll::ToiletRollBase;
+
+class GeneratedLevel : public ::testing::TestWithParam<int> {
+protected:
+    Testing::TestWorld W;
+    Engine::AssetSystem* Assets = nullptr;
+    Engine::Camera* Camera = nullptr;
+    RollTesting::FakeStaticData Data;
+
+    void SetUp() override {
+        W->GetApplication().SetContentPath(Testing::ContentDir());
+        Assets = &Engine::AssetSystem::AddTo(W.World());
+        Engine::ComponentRegistry& components = W->Components();
+        Engine::RegisterPhysicsComponents(components);
+        Engine::RegisterRenderComponents(components);
+        Engine::RegisterAnimationComponents(components);
+        Engine::AnimationControllerLoader::RegisterWith(*Assets);
+        Engine::DI::RegisterComponents(components);
+        components.Register<Engine::CanvasGroup>("CanvasGroup");
+        Infrastructure::GameTypes::Register(components, *Assets);
+
+        // The main scene's camera and table.
+        Engine::SceneObject& cam = W->CreateObject("Main Camera");
+        cam.GetTransform().SetPosition({0, 15.5f, -10.5f});
+        cam.GetTransform().SetEulerAngles({56, 0, 0});
+        Camera = &cam.AddComponent<Engine::Camera>();
+        Camera->SetFieldOfView(52);
+        Camera->SetIsMain(true);
+        Engine::SceneObject& table = W->CreateObject("Table");
+        auto& top = table.AddComponent<Engine::BoxCollider>();
+        top.SetCenter({0, -0.25f, 0});
+        top.SetSize({9, 0.5f, 13});
+    }
+
+    RollTesting::FakeGameController* Game = nullptr;
+    Gameplay::BaseToiletRoll::ToiletRollsController* RollsController = nullptr;
+    std::unique_ptr<Engine::DI::Container> Container;
+
+    // Instantiates the level with injection, a fake level controller and an input handler.
+    bool Build(int number) {
+        auto settings = Load<::StaticData::ToiletRoll::StaticDataToiletRollAnimationSettings>(
+            "Toilet roll Animation settings");
+        auto level = Load<Engine::Template>("Levels/Level " + std::to_string(number) + ".prefab");
+        if (!settings || !level) {
+            return false;
+        }
+        Data.Settings =
+            std::make_shared<::StaticData::ToiletRoll::StaticDataToiletRollAnimationSettings>(*settings);
+        Container = std::make_unique<Engine::DI::Container>("Level test", nullptr, &W.World());
+        Container->Bind<Services::StaticData::IStaticDataService>().FromInstance(Data);
+        Engine::SceneObject& root =
+            Assets->Instantiate(*level, nullptr, [&](Engine::SceneObject& r) { Container->InjectInto(r); });
+        Game = &root.AddComponent<RollTesting::FakeGameController>();
+        W->CreateObject("Input").AddComponent<Gameplay::BaseInputHandler::InputHandler>();
+        RollsController = root.ChildAt(0).GetComponent<Gameplay::BaseToiletRoll::ToiletRollsController>();
+        if (RollsController == nullptr) {
+            return false;
+        }
+        RollsController->Construct(*Game);
+        W.Step();
+        return true;
+    }
+
+    // A tap a little above the middle of the roll's body, where it shows from the camera.
+    void Tap(ToiletRollBase& roll) {
+        const Engine::Vec3 body =
+            roll.GetObject().ChildAt(0).GetTransform().Position() + Engine::Vec3(0, 0.25f, 0);
+        const Engine::Vec3 screen = Camera->WorldToScreenPoint(body);
+        Engine::Input::Of(W.World()).ScriptTap(W->GetTime().FrameCount() + 1, {screen.x, screen.y});
+        W.Step(3);
+    }
+
+    template <class T>
+    std::shared_ptr<const T> Load(const std::string& address) {
+        auto handle = Assets->Load<T>(address);
+        for (int i = 0; i < 100 && !handle.IsDone(); ++i) {
+            Assets->WaitForWorker();
+            W.Step();
+        }
+        EXPECT_FALSE(handle.Failed()) << handle.Error();
+        return handle.IsDone() && !handle.Failed() ? handle.Result() : nullptr;
+    }
+};
+
+TEST_P(GeneratedLevel, HighestRollFirstClearsTheTable) {
+    const int number = GetParam();
+    ASSERT_TRUE(Build(number));
+    auto& game = *Game;
+    const auto& rolls = RollsController->ToiletRolls();
+    ASSERT_FALSE(rolls.empty());
+
+    for (std::size_t played = 0; played < rolls.size(); ++played) {
+        ToiletRollBase* next = nullptr;
+        for (const auto& r : rolls) {
+            if (!r->IsFinish() && (next == nullptr || r->GetTransform().LocalPosition().y >
+                                                          next->GetTransform().LocalPosition().y)) {
+                next = r.Get();
+            }
+        }
+        ASSERT_NE(next, nullptr);
+        const std::string name = next->GetObject().Name();
+        Tap(*next);
+        ASSERT_TRUE(next->IsRolling()) << "level " << number << ": the tap did not reach " << name;
+        for (int i = 0; i < 60 * 20 && !next->IsFinish(); ++i) {
+            W.Step();
+        }
+        ASSERT_TRUE(next->IsFinish()) << "level " << number << ": " << name << " never finished";
+        W.StepSeconds(2.0f);  // the throw carries it out of the way
+    }
+    EXPECT_EQ(game.WinCalls, 1);
+    EXPECT_EQ(game.Coins, static_cast<int>(rolls.size()));
+    EXPECT_FALSE(W.Log().Contains("error:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GeneratedLevel, ::testing::Range(1, 16),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST_F(GeneratedLevel, LowerRollOfAStackTappedFirstBacksUpAndWaits) {
+    ASSERT_TRUE(Build(3));  // roll 1 on the table, roll 2 lying on it
+    ToiletRollBase& lower = *RollsController->ToiletRolls()[0];
+    ToiletRollBase& upper = *RollsController->ToiletRolls()[1];
+    int impacts = 0;
+    lower.SetMediumImpact([&] { ++impacts; });
+    lower.ClickHandler();  // from the camera the upper roll covers it
+    W.StepSeconds(4.0f);
+    EXPECT_EQ(impacts, 1);
+    EXPECT_FALSE(lower.IsRolling());
+    EXPECT_FALSE(lower.IsFinish());
+    EXPECT_FALSE(upper.IsRolling());
+    Tap(upper);
+    W.StepSeconds(4.0f);
+    EXPECT_TRUE(upper.IsFinish());
+    Tap(lower);
+    W.StepSeconds(4.0f);
+    EXPECT_TRUE(lower.IsFinish());
+    EXPECT_EQ(Game->WinCalls, 1);
+}
+
+}  // namespace

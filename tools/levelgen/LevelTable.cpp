@@ -1,0 +1,224 @@
+#include "tools/levelgen/LevelTable.h"
+
+#include "tools/levelgen/RollGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Tools::LevelGen {
+
+namespace {
+
+std::string Where(const std::string& file, int line) {
+    return file + ":" + std::to_string(line) + ": ";
+}
+
+float Number(const std::string& token, const std::string& what, const std::string& where) {
+    // Heights may name a level of stacking instead of a number.
+    if (what == "height") {
+        if (token == "table") {
+            return 0.0f;
+        }
+        if (token == "r1") {
+            return RollGeometry::StackStep;
+        }
+        if (token == "r2") {
+            return 2.0f * RollGeometry::StackStep;
+        }
+    }
+    try {
+        std::size_t used = 0;
+        const float v = std::stof(token, &used);
+        if (used == token.size() && std::isfinite(v)) {
+            return v;
+        }
+    } catch (const std::exception&) {
+    }
+    throw TableError(where + what + " '" + token + "' is not a number");
+}
+
+// Whether (x, z) lies inside a rectangle centred on (cx, cz), turned by degrees about Y.
+bool Inside(float x, float z, float cx, float cz, float sizeX, float sizeZ, float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    const float dx = x - cx;
+    const float dz = z - cz;
+    // Undo the turn: a turn of +90 degrees about Y sends +z to +x, as everywhere in the engine.
+    const float lx = std::cos(a) * dx - std::sin(a) * dz;
+    const float lz = std::sin(a) * dx + std::cos(a) * dz;
+    return std::abs(lx) <= sizeX * 0.5f + 1e-4f && std::abs(lz) <= sizeZ * 0.5f + 1e-4f;
+}
+
+void CheckLevel(const LevelRow& level, const std::string& file) {
+    if (level.Rolls.empty()) {
+        throw TableError(Where(file, level.Line) + "level " + std::to_string(level.Number) + " has no rolls");
+    }
+    const float limitX = RollGeometry::TableHalfX - RollGeometry::Width * 0.5f;
+    const float limitZ = RollGeometry::TableHalfZ - RollGeometry::Width * 0.5f;
+    for (const RollRow& roll : level.Rolls) {
+        const std::string at = Where(file, roll.Line);
+        if (roll.Length <= 0.5f) {
+            throw TableError(at + "a roll's path must be longer than 0.5 units");
+        }
+        const float a = roll.Direction * 3.14159265f / 180.0f;
+        const float endX = roll.X + std::sin(a) * roll.Length;
+        const float endZ = roll.Z + std::cos(a) * roll.Length;
+        for (auto [x, z] : {std::pair{roll.X, roll.Z}, std::pair{endX, endZ}}) {
+            if (std::abs(x) > limitX || std::abs(z) > limitZ) {
+                throw TableError(at + "the roll's path leaves the table (it reaches " + std::to_string(x) +
+                                 ", " + std::to_string(z) + "; keep |x| <= " + std::to_string(limitX) +
+                                 " and |z| <= " + std::to_string(limitZ) + ")");
+            }
+        }
+        if (roll.StartFrame < 0) {
+            throw TableError(at + "a start frame cannot be negative");
+        }
+        if (roll.Height < 0.0f) {
+            throw TableError(at + "a roll cannot rest below the table");
+        }
+        if (roll.Height > 0.0f && !IsSupportedAt(level, roll, roll.X, roll.Z)) {
+            throw TableError(at + "nothing holds this roll up at height " + std::to_string(roll.Height) +
+                             ": put it on a block of that height or on a roll one level down");
+        }
+        // A roll lower than a block must not run through it: nothing would stop it, and it would
+        // show rolling through wood.
+        for (const BlockRow& b : level.Blocks) {
+            if (roll.Height >= b.Height - 0.01f) {
+                continue;
+            }
+            for (float d = 0.0f; d <= roll.Length; d += 0.05f) {
+                if (Inside(roll.X + std::sin(a) * d, roll.Z + std::cos(a) * d, b.X, b.Z,
+                           b.SizeX + RollGeometry::Radius * 2.0f, b.SizeZ + RollGeometry::Radius * 2.0f,
+                           b.Direction)) {
+                    throw TableError(at + "the roll's path runs into the block of line " +
+                                     std::to_string(b.Line));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool IsSupportedAt(const LevelRow& level, const RollRow& roll, float x, float z) {
+    if (roll.Height <= 0.0f) {
+        return true;
+    }
+    for (const BlockRow& b : level.Blocks) {
+        if (std::abs(b.Height - roll.Height) < 0.01f &&
+            Inside(x, z, b.X, b.Z, b.SizeX, b.SizeZ, b.Direction)) {
+            return true;
+        }
+    }
+    for (const RollRow& r : level.Rolls) {
+        if (&r != &roll && std::abs(r.Height + RollGeometry::StackStep - roll.Height) < 0.01f &&
+            Inside(x, z, r.X, r.Z, RollGeometry::Width, 2.0f * RollGeometry::Radius, r.Direction)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float SupportRunOut(const LevelRow& level, const RollRow& roll) {
+    const float a = roll.Direction * 3.14159265f / 180.0f;
+    float d = 0.0f;
+    while (d < roll.Length &&
+           IsSupportedAt(level, roll, roll.X + std::sin(a) * d, roll.Z + std::cos(a) * d)) {
+        d += 0.02f;
+    }
+    return std::min(d, roll.Length);
+}
+
+std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string& file) {
+    std::vector<LevelRow> levels;
+    std::istringstream in(text);
+    std::string raw;
+    int line = 0;
+    while (std::getline(in, raw)) {
+        ++line;
+        if (const auto hash = raw.find('#'); hash != std::string::npos) {
+            raw.erase(hash);
+        }
+        std::istringstream words(raw);
+        std::vector<std::string> t;
+        for (std::string w; words >> w;) {
+            t.push_back(w);
+        }
+        if (t.empty()) {
+            continue;
+        }
+        const std::string at = Where(file, line);
+        if (t[0] == "level") {
+            if (t.size() < 2) {
+                throw TableError(at + "expected: level <number> [title]");
+            }
+            LevelRow level;
+            level.Number = static_cast<int>(Number(t[1], "level number", at));
+            if (level.Number != static_cast<int>(levels.size()) + 1) {
+                throw TableError(at + "levels must be numbered 1, 2, 3 ... in order; expected " +
+                                 std::to_string(levels.size() + 1));
+            }
+            for (std::size_t i = 2; i < t.size(); ++i) {
+                level.Title += (i > 2 ? " " : "") + t[i];
+            }
+            level.Line = line;
+            levels.push_back(std::move(level));
+            continue;
+        }
+        if (levels.empty()) {
+            throw TableError(at + "'" + t[0] + "' before the first 'level' line");
+        }
+        if (t[0] == "roll") {
+            if (t.size() < 6 || t.size() > 7) {
+                throw TableError(at + "expected: roll <x> <z> <direction> <height> <length> [start frame]");
+            }
+            RollRow r;
+            r.X = Number(t[1], "x", at);
+            r.Z = Number(t[2], "z", at);
+            r.Direction = Number(t[3], "direction", at);
+            r.Height = Number(t[4], "height", at);
+            r.Length = Number(t[5], "length", at);
+            r.StartFrame = t.size() == 7 ? static_cast<int>(Number(t[6], "start frame", at)) : 0;
+            r.Line = line;
+            levels.back().Rolls.push_back(r);
+        } else if (t[0] == "block") {
+            if (t.size() < 6 || t.size() > 7) {
+                throw TableError(at + "expected: block <x> <z> <size x> <size z> <height> [direction]");
+            }
+            BlockRow b;
+            b.X = Number(t[1], "x", at);
+            b.Z = Number(t[2], "z", at);
+            b.SizeX = Number(t[3], "size x", at);
+            b.SizeZ = Number(t[4], "size z", at);
+            b.Height = Number(t[5], "height", at);
+            b.Direction = t.size() == 7 ? Number(t[6], "direction", at) : 0.0f;
+            b.Line = line;
+            if (b.SizeX <= 0.0f || b.SizeZ <= 0.0f || b.Height <= 0.0f) {
+                throw TableError(at + "a block needs sizes and a height above 0");
+            }
+            levels.back().Blocks.push_back(b);
+        } else {
+            throw TableError(at + "unknown line kind '" + t[0] + "' (expected level, roll or block)");
+        }
+    }
+    if (levels.empty()) {
+        throw TableError(file + ": no levels");
+    }
+    for (const LevelRow& level : levels) {
+        CheckLevel(level, file);
+    }
+    return levels;
+}
+
+std::vector<LevelRow> ReadLevelTable(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        throw TableError(file.string() + ": cannot be read");
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseLevelTable(text.str(), file.string());
+}
+
+}  // namespace Tools::LevelGen
