@@ -65,7 +65,8 @@ void DesktopHaptics::ApplyShake() {
     const float phase = static_cast<float>(_world->GetTime().FrameCount()) * 2.3f;
     _applied = Vec3(std::cos(phase), std::sin(phase * 1.7f), 0.0f) * strength;
     Transform& t = target->GetTransform();
-    _shakenPosition = t.LocalPosition() + t.LocalRotation() * _applied;
+    _restPosition = t.LocalPosition();
+    _shakenPosition = _restPosition + t.LocalRotation() * _applied;
     t.SetLocalPosition(_shakenPosition);
 }
 
@@ -77,7 +78,7 @@ void DesktopHaptics::RemoveShake() {
         Transform& t = target->GetTransform();
         // Whoever moved the target after us (a camera blend) has already put it where it belongs.
         if (t.LocalPosition() == _shakenPosition) {
-            t.SetLocalPosition(_shakenPosition - t.LocalRotation() * _applied);
+            t.SetLocalPosition(_restPosition);
         }
     }
     _applied = Vec3(0.0f);

@@ -46,6 +46,7 @@ private:
     Ref<SceneObject> _target;
     float _shakeLeft = 0.0f;
     Vec3 _applied{0.0f};
+    Vec3 _restPosition{0.0f};    // where the target stood before the shake, restored exactly
     Vec3 _shakenPosition{0.0f};  // what we wrote; someone else's later write wins
     CallbackId _applyId = 0;
     CallbackId _removeId = 0;
