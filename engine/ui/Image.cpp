@@ -1,0 +1,13 @@
+#include "engine/ui/Image.h"
+
+#include "engine/core/Fields.h"
+
+namespace Engine {
+
+void Image::VisitFields(FieldVisitor& v) {
+    Graphic::VisitFields(v);
+    v.Field("_texture", _texture);
+    v.Field("_cornerRadius", _cornerRadius);
+}
+
+}  // namespace Engine
