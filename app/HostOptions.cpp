@@ -42,9 +42,11 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 
     std::string safeArea;
-    cli.add_option("--safe-area", safeArea, "Simulate a phone's safe-area insets in pixels: left,top,right,bottom")
+    cli.add_option("--safe-area", safeArea,
+                   "Simulate a phone's safe-area insets in pixels: left,top,right,bottom")
         ->check([](const std::string& v) {
-            return ParseSafeAreaInsets(v) ? std::string() : "expected four whole pixel counts, as in 0,88,0,34";
+            return ParseSafeAreaInsets(v) ? std::string()
+                                          : "expected four whole pixel counts, as in 0,88,0,34";
         });
 
     try {

@@ -48,7 +48,8 @@ void ParticleEffect::Play() {
     _time = 0.0f;
     _emitDebt = 0.0f;
     _nextBurst = 0;
-    std::stable_sort(_bursts.begin(), _bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.Time < b.Time; });
+    std::stable_sort(_bursts.begin(), _bursts.end(),
+                     [](const ParticleBurst& a, const ParticleBurst& b) { return a.Time < b.Time; });
     // A burst at time 0 leaves with the call, so a burst played on a frame is seen on that frame.
     while (_nextBurst < _bursts.size() && _bursts[_nextBurst].Time <= 0.0f) {
         Emit(_bursts[_nextBurst++].Count);
@@ -151,7 +152,8 @@ float ParticleEffect::SizeOf(const Particle& p) const {
 
 Color ParticleEffect::ColorOf(const Particle& p) const {
     const Color over = _colorOverLife.Evaluate(p.NormalizedAge());
-    return {p.StartColor.R * over.R, p.StartColor.G * over.G, p.StartColor.B * over.B, p.StartColor.A * over.A};
+    return {p.StartColor.R * over.R, p.StartColor.G * over.G, p.StartColor.B * over.B,
+            p.StartColor.A * over.A};
 }
 
 std::vector<ParticleQuad> ParticleEffect::BuildQuads(Vec3 cameraRight, Vec3 cameraUp) const {
@@ -163,7 +165,8 @@ std::vector<ParticleQuad> ParticleEffect::BuildQuads(Vec3 cameraRight, Vec3 came
         const Vec3 right = (cameraRight * std::cos(angle) + cameraUp * std::sin(angle)) * (size * 0.5f);
         // A scrap of paper flipping over looks thinner and thicker as it turns.
         const float flip = _flutter > 0.0f ? std::abs(std::cos(p.FlutterPhase)) : 1.0f;
-        const Vec3 up = (cameraUp * std::cos(angle) - cameraRight * std::sin(angle)) * (size * 0.5f * _aspect * flip);
+        const Vec3 up =
+            (cameraUp * std::cos(angle) - cameraRight * std::sin(angle)) * (size * 0.5f * _aspect * flip);
         ParticleQuad q;
         q.Corners[0] = p.Position - right - up;
         q.Corners[1] = p.Position + right - up;
@@ -189,7 +192,7 @@ void ParticleEffect::MakeConfetti() {
     _drag = 1.5f;
     _aspect = 0.55f;
     _flutter = 2.0f;
-    _startColors = {{0.96f, 0.26f, 0.21f, 1}, {1.0f, 0.76f, 0.03f, 1}, {0.3f, 0.69f, 0.31f, 1},
+    _startColors = {{0.96f, 0.26f, 0.21f, 1}, {1.0f, 0.76f, 0.03f, 1},  {0.3f, 0.69f, 0.31f, 1},
                     {0.13f, 0.59f, 0.95f, 1}, {0.61f, 0.15f, 0.69f, 1}, {1.0f, 0.34f, 0.13f, 1}};
     // Full colour for most of the fall, then fading out.
     _colorOverLife.Keys = {{0.0f, {1, 1, 1, 1}}, {0.75f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}};

@@ -59,7 +59,8 @@ void Canvas::Apply(Vec2 screen) {
     rect._pivot = Vec2(0.5f);
     rect.SetSizeDelta(screen / _scaleFactor);
     Transform& t = GetTransform();
-    t.SetLocal({screen.x * 0.5f, screen.y * 0.5f, 0.0f}, Quat(1.0f, 0.0f, 0.0f, 0.0f), {_scaleFactor, _scaleFactor, 1.0f});
+    t.SetLocal({screen.x * 0.5f, screen.y * 0.5f, 0.0f}, Quat(1.0f, 0.0f, 0.0f, 0.0f),
+               {_scaleFactor, _scaleFactor, 1.0f});
 }
 
 void Canvas::Awake() {

@@ -83,13 +83,15 @@ Font::~Font() = default;
 std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw ContentError(path.string(), "",
-                           "cannot open the font file (on Debian the DejaVu fonts come with the package fonts-dejavu-core)");
+        throw ContentError(
+            path.string(), "",
+            "cannot open the font file (on Debian the DejaVu fonts come with the package fonts-dejavu-core)");
     }
     auto backend = std::make_unique<Backend>();
     backend->Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const int offset = stbtt_GetFontOffsetForIndex(backend->Data.data(), 0);
-    if (backend->Data.empty() || offset < 0 || !stbtt_InitFont(&backend->Info, backend->Data.data(), offset)) {
+    if (backend->Data.empty() || offset < 0 ||
+        !stbtt_InitFont(&backend->Info, backend->Data.data(), offset)) {
         throw ContentError(path.string(), "", "not a TrueType font");
     }
 
@@ -126,8 +128,8 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
         b.G.Advance = static_cast<float>(advance) * perEm;
         int xoff = 0;
         int yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, backend->Scale, static_cast<int>(cp), SdfPadding, 128,
-                                                   128.0f / SdfPadding, &b.W, &b.H, &xoff, &yoff);
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, backend->Scale, static_cast<int>(cp), SdfPadding,
+                                                   128, 128.0f / SdfPadding, &b.W, &b.H, &xoff, &yoff);
         if (sdf != nullptr) {
             b.Pixels.assign(sdf, sdf + static_cast<std::size_t>(b.W) * b.H);
             stbtt_FreeSDF(sdf, nullptr);
@@ -180,7 +182,8 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
     }
     std::sort(font->_glyphs.begin(), font->_glyphs.end(),
               [](const Glyph& a, const Glyph& b) { return a.Codepoint < b.Codepoint; });
-    const auto q = std::find_if(font->_glyphs.begin(), font->_glyphs.end(), [](const Glyph& g) { return g.Codepoint == '?'; });
+    const auto q = std::find_if(font->_glyphs.begin(), font->_glyphs.end(),
+                                [](const Glyph& g) { return g.Codepoint == '?'; });
     font->_fallback = static_cast<std::size_t>(q - font->_glyphs.begin());
     font->_backend = std::move(backend);
     return font;
@@ -218,7 +221,8 @@ Vec2 Font::Measure(std::string_view text, float size) const {
     return {width, LineHeight(size) * static_cast<float>(lines.size())};
 }
 
-std::vector<GlyphQuad> Font::Layout(std::string_view text, float size, Rect box, TextAlignment alignment) const {
+std::vector<GlyphQuad> Font::Layout(std::string_view text, float size, Rect box,
+                                    TextAlignment alignment) const {
     const auto cps = Decode(text);
     const auto lines = SplitLines(cps);
     const int a = static_cast<int>(alignment);
@@ -233,7 +237,9 @@ std::vector<GlyphQuad> Font::Layout(std::string_view text, float size, Rect box,
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const auto& line = lines[l];
         const float width = LineWidth(line, size);
-        float pen = column == 0 ? box.X : column == 1 ? box.X + (box.Width - width) * 0.5f : box.X + box.Width - width;
+        float pen = column == 0   ? box.X
+                    : column == 1 ? box.X + (box.Width - width) * 0.5f
+                                  : box.X + box.Width - width;
         const float baseline = blockTop - Ascent(size) - LineHeight(size) * static_cast<float>(l);
         for (std::size_t i = 0; i < line.size(); ++i) {
             const Glyph& g = Find(line[i]);

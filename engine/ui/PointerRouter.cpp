@@ -41,7 +41,8 @@ T* HandlerOn(SceneObject* o) {
 }
 
 bool TakesTouches(const SceneObject& o) {
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g != nullptr && g->IsActiveAndEnabled() && g->CatchesTouches()) {
+    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>();
+        g != nullptr && g->IsActiveAndEnabled() && g->CatchesTouches()) {
         return true;
     }
     for (const Graphic* g : o.GetComponents<Graphic>()) {
@@ -58,10 +59,12 @@ void Collect(SceneObject& o, Vec2 screen, SceneObject*& topmost) {
     if (!o.ActiveInHierarchy()) {
         return;
     }
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g != nullptr && g->IsActiveAndEnabled() && !g->CatchesTouches()) {
+    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>();
+        g != nullptr && g->IsActiveAndEnabled() && !g->CatchesTouches()) {
         return;
     }
-    if (const UiRect* r = o.GetComponent<UiRect>(); r != nullptr && TakesTouches(o) && r->ContainsScreenPoint(screen)) {
+    if (const UiRect* r = o.GetComponent<UiRect>();
+        r != nullptr && TakesTouches(o) && r->ContainsScreenPoint(screen)) {
         topmost = &o;
     }
     for (std::size_t i = 0; i < o.ChildCount(); ++i) {
@@ -103,7 +106,8 @@ SceneObject* PointerRouter::HitTest(Vec2 screen) const {
         }
     }
     // Highest sort order first; on a tie the canvas made later draws on top.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         (*it)->Refresh();
         SceneObject* topmost = nullptr;
@@ -116,12 +120,14 @@ SceneObject* PointerRouter::HitTest(Vec2 screen) const {
 }
 
 PointerRouter::Press* PointerRouter::Find(int fingerId) {
-    const auto it = std::find_if(_presses.begin(), _presses.end(), [&](const Press& p) { return p.FingerId == fingerId; });
+    const auto it = std::find_if(_presses.begin(), _presses.end(),
+                                 [&](const Press& p) { return p.FingerId == fingerId; });
     return it != _presses.end() ? &*it : nullptr;
 }
 
 bool PointerRouter::IsFingerOverUi(int fingerId) const {
-    return std::any_of(_presses.begin(), _presses.end(), [&](const Press& p) { return p.FingerId == fingerId && p.Hit; });
+    return std::any_of(_presses.begin(), _presses.end(),
+                       [&](const Press& p) { return p.FingerId == fingerId && p.Hit; });
 }
 
 void PointerRouter::Route() {

@@ -77,7 +77,8 @@ void ScrollView::MoveContent(Vec2 delta) {
             continue;
         }
         // Keep the content covering the viewport: its min between viewMin - hidden and viewMin.
-        const float newMin = std::clamp(b.ContentMin[axis] + delta[axis], b.ViewMin[axis] - hidden, b.ViewMin[axis]);
+        const float newMin =
+            std::clamp(b.ContentMin[axis] + delta[axis], b.ViewMin[axis] - hidden, b.ViewMin[axis]);
         delta[axis] = newMin - b.ContentMin[axis];
     }
     Transform& t = _content->GetTransform();

@@ -28,7 +28,8 @@ const Font& Text::GetFont() const {
 
 std::vector<GlyphQuad> Text::Layout() const {
     const UiRect* rect = Rect();
-    return GetFont().Layout(_text, _fontSize, rect != nullptr ? rect->LocalRect() : Engine::Rect{}, _alignment);
+    return GetFont().Layout(_text, _fontSize, rect != nullptr ? rect->LocalRect() : Engine::Rect{},
+                            _alignment);
 }
 
 void Text::Awake() {

@@ -15,7 +15,6 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<UiRect>("UiRect");
     registry.Register<Canvas>("Canvas");
     registry.Register<CanvasGroup>("CanvasGroup");
-    registry.Register<Graphic>("Graphic");
     registry.Register<Image>("Image");
     registry.Register<Text>("Text");
     registry.Register<Button>("Button");

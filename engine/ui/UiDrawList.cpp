@@ -41,8 +41,10 @@ void Draw(SceneObject& o, std::vector<UiQuad>& out) {
                 q.Kind = image->Texture().empty() ? UiQuadKind::Solid : UiQuadKind::Textured;
                 q.Box = rect->ScreenRect();
                 q.Tint = image->DrawnColor();
-                const float scale = rect->LocalRect().Width != 0.0f ? q.Box.Width / rect->LocalRect().Width : 1.0f;
-                q.CornerRadius = std::min(image->CornerRadius() * scale, std::min(q.Box.Width, q.Box.Height) * 0.5f);
+                const float scale =
+                    rect->LocalRect().Width != 0.0f ? q.Box.Width / rect->LocalRect().Width : 1.0f;
+                q.CornerRadius =
+                    std::min(image->CornerRadius() * scale, std::min(q.Box.Width, q.Box.Height) * 0.5f);
                 q.Texture = image->Texture();
                 if (q.Tint.A > 0.0f) {
                     out.push_back(std::move(q));
@@ -57,7 +59,8 @@ void Draw(SceneObject& o, std::vector<UiQuad>& out) {
                     const Vec2 b = rect->LocalToScreen(g.Box.Max());
                     UiQuad q;
                     q.Kind = UiQuadKind::Glyph;
-                    q.Box = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+                    q.Box = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                             std::abs(b.y - a.y)};
                     q.Tint = tint;
                     q.UvMin = g.UvMin;
                     q.UvMax = g.UvMax;
@@ -82,7 +85,8 @@ std::vector<UiQuad> BuildUiDrawList(World& world) {
             FindCanvases(scene.RootAt(i), canvases);
         }
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     std::vector<UiQuad> quads;
     for (Canvas* canvas : canvases) {
         canvas->Refresh();

@@ -18,12 +18,12 @@ enum class UiQuadKind : std::uint8_t { Solid, Textured, Glyph };
 
 struct UiQuad {
     UiQuadKind Kind = UiQuadKind::Solid;
-    Rect Box;           // screen pixels from the lower-left corner
-    Color Tint;         // as drawn: colour, tint and group opacity multiplied
+    Rect Box;                   // screen pixels from the lower-left corner
+    Color Tint;                 // as drawn: colour, tint and group opacity multiplied
     float CornerRadius = 0.0f;  // screen pixels
     Vec2 UvMin{0.0f};
     Vec2 UvMax{1.0f};
-    std::string Texture;         // Textured: the texture's address
+    std::string Texture;              // Textured: the texture's address
     const Font* GlyphFont = nullptr;  // Glyph: whose atlas
 };
 

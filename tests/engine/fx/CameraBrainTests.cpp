@@ -19,7 +19,8 @@ struct Rig {
 
     Rig() { Brain.SetTarget(&Main); }
 
-    VirtualCamera& Make(const char* name, int priority, Vec3 position, float fov = 60.0f, float blend = 0.0f) {
+    VirtualCamera& Make(const char* name, int priority, Vec3 position, float fov = 60.0f,
+                        float blend = 0.0f) {
         Engine::SceneObject& o = Tw->CreateObject(name);
         o.GetTransform().SetPosition(position);
         auto& cam = o.AddComponent<VirtualCamera>();

@@ -101,7 +101,8 @@ TEST(ParticleEffect, SizeAndColourFollowTheirCurvesOverLife) {
     Testing::TestWorld tw(0.1f);
     ParticleEffect& fx = MakeEffect(tw);
     fx.SetStartSize({2.0f, 2.0f});
-    fx.SetSizeOverLife(Engine::Curve({{0, 1, 0, 0, Engine::CurveInterpolation::Linear}, {1, 0, 0, 0, Engine::CurveInterpolation::Linear}}));
+    fx.SetSizeOverLife(Engine::Curve({{0, 1, 0, 0, Engine::CurveInterpolation::Linear},
+                                      {1, 0, 0, 0, Engine::CurveInterpolation::Linear}}));
     fx.SetStartColors({{1, 0.5f, 0, 1}});
     fx.SetColorOverLife({{{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}}});
     fx.SetBursts({{0.0f, 1}});

@@ -15,7 +15,8 @@ TEST(DesktopHaptics, RecordsEveryPresetInOrder) {
     Engine::DesktopHaptics haptics(tw.World());
     haptics.PlayPreset(HapticPreset::MediumImpact);
     haptics.PlayPreset(HapticPreset::Success);
-    EXPECT_EQ(haptics.Played(), (std::vector<HapticPreset>{HapticPreset::MediumImpact, HapticPreset::Success}));
+    EXPECT_EQ(haptics.Played(),
+              (std::vector<HapticPreset>{HapticPreset::MediumImpact, HapticPreset::Success}));
 }
 
 TEST(DesktopHaptics, ShakesTheTargetOnlyWhileDrawingAndOnlyBriefly) {
@@ -26,7 +27,8 @@ TEST(DesktopHaptics, ShakesTheTargetOnlyWhileDrawingAndOnlyBriefly) {
     haptics.SetShakeTarget(&camera);
 
     Engine::Vec3 seenInRender{0.0f};
-    tw->AddPhaseCallback(Engine::FramePhase::Render, [&] { seenInRender = camera.GetTransform().Position(); });
+    tw->AddPhaseCallback(Engine::FramePhase::Render,
+                         [&] { seenInRender = camera.GetTransform().Position(); });
 
     haptics.PlayPreset(HapticPreset::MediumImpact);
     tw.Step();
@@ -46,7 +48,9 @@ TEST(DesktopHaptics, AMoveOfTheTargetDuringTheFrameIsKept) {
     Engine::SceneObject& camera = tw->CreateObject("Camera");
     haptics.SetShakeTarget(&camera);
     // A camera blend that writes the transform after the shake was applied.
-    tw->AddPhaseCallback(Engine::FramePhase::LateUpdate, [&] { camera.GetTransform().SetLocalPosition({5, 0, 0}); });
+    tw->AddPhaseCallback(Engine::FramePhase::LateUpdate, [&] {
+        camera.GetTransform().SetLocalPosition({5, 0, 0});
+    });
     haptics.PlayPreset(HapticPreset::HeavyImpact);
     tw.Step();
     EXPECT_EQ(camera.GetTransform().LocalPosition(), Engine::Vec3(5, 0, 0));

@@ -40,7 +40,8 @@ TEST_P(AgentWalk, ArrivesOnTimeAndExactly) {
 
 // 6 units at 6 u/s: 60 frames; 1 unit at 60 u/s: one frame; a goal above the floor counts flat.
 INSTANTIATE_TEST_SUITE_P(Cases, AgentWalk,
-                         ::testing::Values(WalkCase{{0, 0, 0}, {6, 0, 0}, 6.0f, 60}, WalkCase{{0, 0, 0}, {0, 0, 1}, 120.0f, 1},
+                         ::testing::Values(WalkCase{{0, 0, 0}, {6, 0, 0}, 6.0f, 60},
+                                           WalkCase{{0, 0, 0}, {0, 0, 1}, 120.0f, 1},
                                            WalkCase{{1, 0.5f, 1}, {4, 9, 5}, 5.0f, 60}));
 
 TEST(NavigationAgent, WalksAStraightLineFacingItsGoal) {

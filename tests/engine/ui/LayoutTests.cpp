@@ -42,7 +42,8 @@ TEST_P(RectLayout, LandsWhereItsAnchorsAndPivotSay) {
 
     ExpectRect(r.ScreenRect(), c.Screen);
     const Vec2 pivotOnScreen = Vec2(c.Screen.X, c.Screen.Y) + Vec2(c.Screen.Width, c.Screen.Height) * c.Pivot;
-    EXPECT_NEAR(r.GetTransform().Position().x, pivotOnScreen.x, 1e-3f) << "world position is the pivot in pixels";
+    EXPECT_NEAR(r.GetTransform().Position().x, pivotOnScreen.x, 1e-3f)
+        << "world position is the pivot in pixels";
     EXPECT_NEAR(r.GetTransform().Position().y, pivotOnScreen.y, 1e-3f);
     EXPECT_NEAR(r.AnchoredPosition().x, c.AnchoredPosition.x, 1e-3f);
     EXPECT_NEAR(r.AnchoredPosition().y, c.AnchoredPosition.y, 1e-3f);
@@ -51,9 +52,17 @@ TEST_P(RectLayout, LandsWhereItsAnchorsAndPivotSay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RectLayout,
     ::testing::Values(
-        LayoutCase{"CentredPoint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {490, 935, 100, 50}},
-        LayoutCase{"CentredMoved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, -20}, {500, 915, 100, 50}},
-        LayoutCase{"LowerLeftPivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {0, 0}, {540, 960, 100, 50}},
+        LayoutCase{
+            "CentredPoint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {490, 935, 100, 50}},
+        LayoutCase{"CentredMoved",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {100, 50},
+                   {10, -20},
+                   {500, 915, 100, 50}},
+        LayoutCase{
+            "LowerLeftPivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {0, 0}, {540, 960, 100, 50}},
         LayoutCase{"TopRightCorner", {1, 1}, {1, 1}, {1, 1}, {80, 40}, {-10, -10}, {650, 1010, 80, 40}},
         LayoutCase{"StretchFull", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {340, 860, 400, 200}},
         LayoutCase{"StretchInset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {0, 0}, {360, 870, 360, 180}},
@@ -126,7 +135,8 @@ TEST_P(CanvasScaling, ScalesFromTheReferenceResolution) {
     // there whatever the scale.
     ExpectRect(canvas.Rect().ScreenRect(), {0, 0, float(c.Width), float(c.Height)});
     Engine::UiRect& badge = UiTest::MakeElement(canvas.GetObject(), "Badge", {100, 100}, {-50, -50}, {1, 1});
-    ExpectRect(badge.ScreenRect(), {c.Width - 100 * c.Scale, c.Height - 100 * c.Scale, 100 * c.Scale, 100 * c.Scale});
+    ExpectRect(badge.ScreenRect(),
+               {c.Width - 100 * c.Scale, c.Height - 100 * c.Scale, 100 * c.Scale, 100 * c.Scale});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CanvasScaling,

@@ -29,7 +29,8 @@ struct Ui {
         Router = &Tw->AddModule(std::make_unique<Engine::PointerRouter>(Tw.World(), Touches));
     }
 
-    Engine::Button& MakeButton(Engine::SceneObject& parent, const char* name, Vec2 size, Vec2 position, int& clicks) {
+    Engine::Button& MakeButton(Engine::SceneObject& parent, const char* name, Vec2 size, Vec2 position,
+                               int& clicks) {
         Engine::UiRect& r = UiTest::MakeElement(parent, name, size, position);
         r.GetObject().AddComponent<Engine::Image>();
         auto& button = r.GetObject().AddComponent<Engine::Button>();

@@ -37,7 +37,8 @@ TEST(ScrollView, NormalizedPositionPutsTheContentsEndsAtTheViewportsEdges) {
         Vec2 Position;
         Vec2 ContentMin;  // on screen; the viewport spans 490..590 x 910..1010
     };
-    for (const Case c : {Case{{0, 0}, {490, 910}}, Case{{1, 1}, {290, 510}}, Case{{0.5f, 0.25f}, {390, 810}}}) {
+    for (const Case c :
+         {Case{{0, 0}, {490, 910}}, Case{{1, 1}, {290, 510}}, Case{{0.5f, 0.25f}, {390, 810}}}) {
         l.Scroll.SetNormalizedPosition(c.Position);
         EXPECT_NEAR(l.ContentMin().x, c.ContentMin.x, 1e-3f);
         EXPECT_NEAR(l.ContentMin().y, c.ContentMin.y, 1e-3f);

@@ -30,7 +30,8 @@ TEST(FontMeasure, GrowsWithTheTextAndTheSize) {
     EXPECT_FLOAT_EQ(level.y, f.LineHeight(40.0f));
     EXPECT_FLOAT_EQ(f.Measure("one\ntwo", 40.0f).y, 2 * f.LineHeight(40.0f));
     EXPECT_EQ(f.Measure("", 40.0f).x, 0.0f);
-    EXPECT_GT(f.Measure("Ünroll é", 40.0f).x, f.Measure("Unroll", 40.0f).x) << "Latin-1 letters are in the atlas";
+    EXPECT_GT(f.Measure("Ünroll é", 40.0f).x, f.Measure("Unroll", 40.0f).x)
+        << "Latin-1 letters are in the atlas";
 }
 
 TEST(FontLayout, AlignsTheLinesInsideTheBox) {
@@ -43,7 +44,8 @@ TEST(FontLayout, AlignsTheLinesInsideTheBox) {
     };
     const float width = f.Measure("Next", 40).x;
     const float line = f.LineHeight(40);
-    for (const Case c : {Case{TextAlignment::UpperLeft, 0, 100}, Case{TextAlignment::MiddleCenter, (400 - width) / 2, 50 + line / 2},
+    for (const Case c : {Case{TextAlignment::UpperLeft, 0, 100},
+                         Case{TextAlignment::MiddleCenter, (400 - width) / 2, 50 + line / 2},
                          Case{TextAlignment::LowerRight, 400 - width, line}}) {
         const auto quads = f.Layout("Next", 40, box, c.Alignment);
         ASSERT_EQ(quads.size(), 4u);
@@ -89,8 +91,8 @@ TEST(TextComponent, DrawsItsGlyphsOnScreenInsideItsRectangle) {
         EXPECT_LE(q.Box.X + q.Box.Width, screen.X + screen.Width);
     }
     // The same label at scale 0.5 is half the size on screen.
-    EXPECT_NEAR(text.PreferredSize().x * canvas.ScaleFactor(), quads.back().Box.X + quads.back().Box.Width - quads.front().Box.X,
-                Font::SdfPadding);
+    EXPECT_NEAR(text.PreferredSize().x * canvas.ScaleFactor(),
+                quads.back().Box.X + quads.back().Box.Width - quads.front().Box.X, Font::SdfPadding);
 }
 
 TEST(TextComponent, AMissingFontIsReportedWhenTheLabelAppears) {
