@@ -28,6 +28,7 @@ struct HostOptions {
     std::optional<std::filesystem::path> ContentDir;
     std::string LogLevel = "info";
     std::optional<SafeAreaInsets> SafeArea;  // --safe-area L,T,R,B; none: the whole window is safe
+    bool CheckContent = false;               // load every catalog entry, report faults, exit
 };
 
 // Parses argv. Returns the exit code to leave with when the program should not run (help shown,

@@ -1,6 +1,7 @@
 // unroll: the game's executable. Picks a host, prepares the world, runs the frame loop, and
 // leaves through the one clean shutdown path.
 
+#include "app/ContentCheck.h"
 #include "app/FrameLoop.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 #ifndef UNROLL_CONTENT_DIR
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
     Engine::LogLevel level = Engine::LogLevel::Info;
     Engine::Log::ParseLevel(options.LogLevel, level);
     Engine::Log::SetLevel(level);
+    if (options.CheckContent) {
+        const auto content = options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
+        return App::RunContentCheck(content, {}, std::cout);
+    }
     App::ShutdownSignal::Install();
 
     auto world = std::make_unique<Engine::World>();

@@ -30,8 +30,9 @@ function(unroll_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} unroll_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     unroll_target_defaults(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "UNROLL_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;UNROLL_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    # The source tree's content and fixture directories are compiled into the test support
+    # library; UNROLL_CONTENT_DIR / UNROLL_TEST_FIXTURES in the environment override them.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # A Google Benchmark binary; scripts/bench runs every one of them.

@@ -36,6 +36,9 @@ struct ComponentTypeInfo {
     std::function<std::unique_ptr<Component>()> Create;  // empty for abstract types
     std::unordered_map<std::string, std::function<void(Component&)>> Invokables;
     std::unordered_map<std::string, AnimatableProperty> Animatables;
+    // What other engine modules record about the type from its DescribeType (the container keeps
+    // its injection methods here), each under a key type of that module's own.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> Extensions;
 };
 
 template <class T>

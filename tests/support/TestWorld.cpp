@@ -44,12 +44,12 @@ const std::filesystem::path& TestWorld::TempDir() {
 
 std::filesystem::path ContentDir() {
     const char* dir = std::getenv("UNROLL_CONTENT_DIR");
-    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path("content");
+    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(UNROLL_SOURCE_DIR) / "content";
 }
 
 std::filesystem::path FixturesDir() {
     const char* dir = std::getenv("UNROLL_TEST_FIXTURES");
-    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path("tests/fixtures");
+    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(UNROLL_SOURCE_DIR) / "tests" / "fixtures";
 }
 
 }  // namespace Testing

@@ -4,6 +4,7 @@
 
 #include "Infrastructure/States/Interface/IPayloadedState.h"
 #include "Infrastructure/States/Interface/IState.h"
+#include "engine/di/Container.h"
 
 #include <concepts>
 #include <typeindex>
@@ -19,6 +20,8 @@ class LoadProgressState;
 
 class GameStateMachine {
 public:
+    using Inject = Engine::DI::Constructor<BootstrapState&, LoadProgressState&, LoadLevelState&, GameLoopState&,
+                                           InitSDKState&>;
     GameStateMachine(BootstrapState& bootstrapState, LoadProgressState& loadProgressState,
                      LoadLevelState& loadLevelState, GameLoopState& gameLoopState,
                      InitSDKState& initSDKState);

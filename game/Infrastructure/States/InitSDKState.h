@@ -1,6 +1,7 @@
 #pragma once
 // Makes the publisher SDK's one set-up call, then moves on to loading the main scene.
 
+#include "engine/di/Container.h"
 #include "Infrastructure/States/Interface/IState.h"
 #include "Services/StaticData/IStaticDataService.h"
 
@@ -14,6 +15,7 @@ class GameStateMachine;
 
 class InitSDKState final : public Interface::IState {
 public:
+    using Inject = Engine::DI::Constructor<Services::StaticData::IStaticDataService&, Engine::IPublisherSdk&>;
     InitSDKState(Services::StaticData::IStaticDataService& staticDataService,
                  Engine::IPublisherSdk& publisherSdk);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the curtain and loads the main scene; the level factory of that scene takes it from there.
 
+#include "engine/di/Container.h"
 #include "Infrastructure/SceneLoaders/ISceneLoader.h"
 #include "Infrastructure/States/Interface/IPayloadedState.h"
 
@@ -16,6 +17,7 @@ class GameStateMachine;
 
 class LoadLevelState final : public Interface::IPayloadedState<std::string> {
 public:
+    using Inject = Engine::DI::Constructor<SceneLoaders::ISceneLoader&, LoadingCurtain&>;
     LoadLevelState(SceneLoaders::ISceneLoader& sceneLoader, LoadingCurtain& loadingCurtain);
 
     void Init(GameStateMachine& stateMachine) { _stateMachine = &stateMachine; }

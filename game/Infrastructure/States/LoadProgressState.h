@@ -1,6 +1,7 @@
 #pragma once
 // Brings the player's progress into memory: from the save file, or new progress.
 
+#include "engine/di/Container.h"
 #include "Infrastructure/States/Interface/IState.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
 #include "Services/SaveLoad/ISaveLoadService.h"
@@ -11,6 +12,8 @@ class GameStateMachine;
 
 class LoadProgressState final : public Interface::IState {
 public:
+    using Inject = Engine::DI::Constructor<Services::PersistentProgress::IPersistentProgressService&,
+                                           Services::SaveLoad::ISaveLoadService&>;
     LoadProgressState(Services::PersistentProgress::IPersistentProgressService& progressService,
                       Services::SaveLoad::ISaveLoadService& saveLoadService);
 

@@ -22,7 +22,13 @@ struct StaticDataLevels {
     // Empty when the record lets the random level draw finish; otherwise what is wrong with it.
     // The draw needs TotalLevels of at least 1, tutorial levels that are distinct and within
     // 1..TotalLevels, and at least one level that is not a tutorial.
-    std::string Problem() const;
+    std::string Problem() const { return Check().Message; }
+
+    struct Fault {
+        std::string Field;    // JSON pointer of the wrong value inside the record's fields
+        std::string Message;  // empty when nothing is wrong
+    };
+    Fault Check() const;
 };
 
 }  // namespace StaticData::Infrastructure

@@ -1,0 +1,287 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/internal/AnimatorBindings.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace Internal {
+struct AnimatorPose {
+    std::vector<BoundLayer> Layers;
+};
+}  // namespace Internal
+
+namespace {
+
+// A state without a clip still has a length, so that exit times on it mean something.
+constexpr float EmptyStateLength = 1.0f;
+
+bool ExitReached(float exitTime, float before, float now, bool loop) {
+    if (!loop) {
+        return now >= exitTime;
+    }
+    // A looping state reaches its exit time once per pass.
+    return now >= exitTime && std::floor(now - exitTime) > std::floor(before - exitTime);
+}
+
+}  // namespace
+
+Animator::Animator() : _pose(std::make_unique<Internal::AnimatorPose>()) {}
+
+Animator::~Animator() {
+    if (_module != nullptr) {
+        _module->Remove(*this);
+    }
+}
+
+void Animator::SetController(std::shared_ptr<const AnimationController> controller) {
+    _controller.Asset = std::move(controller);
+    Sync();
+}
+
+void Animator::Sync() {
+    if (_controller.Asset.get() == _playing) {
+        return;
+    }
+    _playing = _controller.Asset.get();
+    _layers.clear();
+    _parameters.clear();
+    _pose->Layers.clear();
+    _bindingsDirty = true;
+    if (_playing == nullptr) {
+        return;
+    }
+    for (const AnimatorLayer& layer : _playing->Layers()) {
+        LayerPlayback p;
+        p.State = layer.DefaultState;
+        _layers.push_back(p);
+    }
+    for (const AnimatorParameter& param : _playing->Parameters()) {
+        _parameters.push_back(param.DefaultValue ? 1 : 0);
+    }
+}
+
+void Animator::Bind() {
+    _bindingsDirty = false;
+    _pose->Layers.clear();
+    if (_playing == nullptr || !GetObject().IsAttached()) {
+        return;
+    }
+    for (int i = 0; i < LayerCount(); ++i) {
+        _pose->Layers.push_back(
+            Internal::BindLayer(*_playing, i, GetObject(), GetWorld().Components(), GetObject().Name()));
+    }
+}
+
+void Animator::Play(std::int32_t stateHash, int layer, float normalizedTime) {
+    Sync();
+    if (_playing == nullptr) {
+        Log::Warn("Animator on '{}': Play without a controller", GetObject().Name());
+        return;
+    }
+    if (layer < 0 || layer >= LayerCount()) {
+        Log::Warn("Animator on '{}': Play on layer {}, but the controller has {} layer(s)",
+                  GetObject().Name(), layer, LayerCount());
+        return;
+    }
+    const int state = _playing->FindState(layer, stateHash);
+    if (state < 0) {
+        Log::Warn("Animator on '{}': no state with hash {} on layer {}", GetObject().Name(), stateHash,
+                  layer);
+        return;
+    }
+    LayerPlayback& p = _layers[static_cast<std::size_t>(layer)];
+    p.State = state;
+    p.Time = normalizedTime;
+    p.Next = -1;
+    p.Hold = true;
+}
+
+void Animator::SetBool(std::int32_t nameHash, bool value) {
+    Sync();
+    const int index = _playing == nullptr ? -1 : _playing->FindParameter(nameHash);
+    if (index < 0) {
+        Log::Warn("Animator on '{}': no parameter with hash {}", GetObject().Name(), nameHash);
+        return;
+    }
+    _parameters[static_cast<std::size_t>(index)] = value ? 1 : 0;
+}
+
+bool Animator::GetBool(std::int32_t nameHash) const {
+    const int index = _playing == nullptr ? -1 : _playing->FindParameter(nameHash);
+    if (index < 0) {
+        Log::Warn("Animator on '{}': no parameter with hash {}", GetObject().Name(), nameHash);
+        return false;
+    }
+    return _parameters[static_cast<std::size_t>(index)] != 0;
+}
+
+AnimatorStateInfo Animator::InfoOf(int layer, int state, float time) const {
+    const AnimatorState& s =
+        _playing->Layers()[static_cast<std::size_t>(layer)].States[static_cast<std::size_t>(state)];
+    AnimatorStateInfo info;
+    info.NameHash = s.NameHash;
+    info.FullPathHash = s.FullPathHash;
+    info.NormalizedTime = time;
+    info.Speed = s.Speed;
+    if (s.Clip >= 0) {
+        const AnimationClip& clip = *_playing->Clips()[static_cast<std::size_t>(s.Clip)];
+        info.Length = clip.Length();
+        info.Loop = clip.Loop();
+    } else {
+        info.Length = EmptyStateLength;
+    }
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+    // No assert: rolls ask every frame, and a roll whose content lacks a controller must not end the game.
+    if (layer < 0 || layer >= LayerCount()) {
+        return {};
+    }
+    const LayerPlayback& p = _layers[static_cast<std::size_t>(layer)];
+    return InfoOf(layer, p.State, p.Time);
+}
+
+AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {
+    if (layer < 0 || layer >= LayerCount() || _layers[static_cast<std::size_t>(layer)].Next < 0) {
+        return {};
+    }
+    const LayerPlayback& p = _layers[static_cast<std::size_t>(layer)];
+    return InfoOf(layer, p.Next, p.NextTime);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && layer < LayerCount() && _layers[static_cast<std::size_t>(layer)].Next >= 0;
+}
+
+bool Animator::HasState(int layer, std::int32_t stateHash) const {
+    return _playing != nullptr && _playing->FindState(layer, stateHash) >= 0;
+}
+
+std::span<const std::shared_ptr<const AnimationClip>> Animator::Clips() const {
+    if (_controller.Asset == nullptr) {
+        return {};
+    }
+    return _controller.Asset->Clips();
+}
+
+void Animator::Awake() {
+    Sync();
+}
+
+void Animator::OnEnable() {
+    Sync();
+    Animation::Of(GetWorld()).Add(*this);
+}
+
+void Animator::OnDisable() {
+    if (_module != nullptr) {
+        _module->Remove(*this);
+    }
+}
+
+void Animator::VisitFields(FieldVisitor& v) {
+    v.Field("_controller", _controller);
+}
+
+float Animator::ClipTime(int layer, int state, float normalizedTime) const {
+    const AnimatorState& s =
+        _playing->Layers()[static_cast<std::size_t>(layer)].States[static_cast<std::size_t>(state)];
+    if (s.Clip < 0) {
+        return 0.0f;
+    }
+    const AnimationClip& clip = *_playing->Clips()[static_cast<std::size_t>(s.Clip)];
+    float f =
+        clip.Loop() ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
+    if (s.Speed < 0.0f) {
+        f = 1.0f - f;
+    }
+    return f * clip.Length();
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (const AnimatorCondition& c : t.Conditions) {
+        if ((_parameters[static_cast<std::size_t>(c.ParameterIndex)] != 0) != c.Value) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Animator::AdvanceLayer(int layer, float step) {
+    const AnimatorLayer& l = _playing->Layers()[static_cast<std::size_t>(layer)];
+    LayerPlayback& p = _layers[static_cast<std::size_t>(layer)];
+    auto rate = [&](int state) {
+        const AnimatorState& s = l.States[static_cast<std::size_t>(state)];
+        const float length =
+            s.Clip >= 0 ? _playing->Clips()[static_cast<std::size_t>(s.Clip)]->Length() : EmptyStateLength;
+        return std::abs(s.Speed) / length;
+    };
+    const float before = p.Time;
+    p.Time += step * rate(p.State);
+    if (p.Next >= 0) {
+        // Both states run during a cross-fade; nothing interrupts it.
+        p.NextTime += step * rate(p.Next);
+        p.Elapsed += std::abs(step);
+        if (p.Elapsed >= p.Duration) {
+            p.State = p.Next;
+            p.Time = p.NextTime;
+            p.Next = -1;
+        }
+        return;
+    }
+    const AnimatorState& current = l.States[static_cast<std::size_t>(p.State)];
+    const bool loop = current.Clip >= 0 && _playing->Clips()[static_cast<std::size_t>(current.Clip)]->Loop();
+    for (const AnimatorTransition& t : current.Transitions) {
+        if (!ConditionsHold(t) || (t.HasExitTime && !ExitReached(t.ExitTime, before, p.Time, loop))) {
+            continue;
+        }
+        if (t.Duration <= 0.0f) {
+            p.State = t.Destination;
+            p.Time = t.Offset;
+        } else {
+            p.Next = t.Destination;
+            p.NextTime = t.Offset;
+            p.Elapsed = 0.0f;
+            p.Duration = t.Duration;
+        }
+        break;
+    }
+}
+
+void Animator::Tick(float deltaTime) {
+    Sync();
+    if (_playing == nullptr) {
+        return;
+    }
+    if (_bindingsDirty) {
+        Bind();
+    }
+    const float step = deltaTime * _speed;
+    for (int i = 0; i < LayerCount(); ++i) {
+        LayerPlayback& p = _layers[static_cast<std::size_t>(i)];
+        if (p.Hold) {
+            p.Hold = false;
+        } else {
+            AdvanceLayer(i, step);
+        }
+    }
+    // Layers write in order: a later layer overrides what an earlier one animates.
+    for (int i = 0; i < LayerCount() && i < static_cast<int>(_pose->Layers.size()); ++i) {
+        const LayerPlayback& p = _layers[static_cast<std::size_t>(i)];
+        const float weight =
+            p.Next >= 0 && p.Duration > 0.0f ? std::clamp(p.Elapsed / p.Duration, 0.0f, 1.0f) : 0.0f;
+        Internal::WriteLayerPose(_pose->Layers[static_cast<std::size_t>(i)], p.State,
+                                 ClipTime(i, p.State, p.Time), p.Next,
+                                 p.Next >= 0 ? ClipTime(i, p.Next, p.NextTime) : 0.0f, weight);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+// The resolved form of a controller's curves for one animator: which object or component each curve
+// drives, found once when the animator binds, so that a frame only evaluates curves and writes.
+// Targets are held by Ref<>: a bound object destroyed later is skipped, never touched.
+
+#include "engine/animation/AnimationController.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Engine::Internal {
+
+// One animated value of a layer.
+struct BoundChannel {
+    AnimatedProperty Property = AnimatedProperty::LocalPositionX;
+    Ref<Component> Target;                      // ComponentFloat only
+    const AnimatableProperty* Float = nullptr;  // ComponentFloat only
+    // The value when the animator bound: what a state that does not animate it shows.
+    float Default = 0.0f;
+};
+
+// One object a layer animates, with the channels of its transform and active flag (-1: not animated).
+struct BoundSlot {
+    Ref<SceneObject> Object;
+    std::string Path;
+    std::array<int, 3> Position{-1, -1, -1};
+    std::array<int, 3> Scale{-1, -1, -1};
+    // Euler x, y, z or quaternion x, y, z, w; a rotation is always animated as a whole.
+    std::array<int, 4> Rotation{-1, -1, -1, -1};
+    bool RotationIsQuat = false;
+    int Active = -1;
+};
+
+struct StateCurve {
+    int Channel = 0;
+    const Curve* Values = nullptr;  // owned by the controller's clip, which the animator keeps alive
+};
+
+struct BoundLayer {
+    std::vector<BoundSlot> Slots;
+    std::vector<BoundChannel> Channels;
+    std::vector<int> FloatChannels;
+    std::vector<std::vector<StateCurve>> States;  // per state of the layer
+    std::vector<float> A;                         // scratch: source pose
+    std::vector<float> B;                         // scratch: destination pose while blending
+};
+
+// Binds every curve of every state of layer against root's hierarchy. Curves whose target is missing
+// are logged with owner's name and left out.
+BoundLayer BindLayer(const AnimationController& controller, int layer, SceneObject& root,
+                     const ComponentRegistry& registry, const std::string& owner);
+
+// Writes the pose of state at clipTime, blended towards next at nextClipTime by weight when next is
+// not -1.
+void WriteLayerPose(BoundLayer& bound, int state, float clipTime, int next, float nextClipTime, float weight);
+
+}  // namespace Engine::Internal

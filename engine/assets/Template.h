@@ -1,0 +1,72 @@
+#pragma once
+// Template: a loaded tree of objects (a prefab), kept as detached prototype objects with their
+// components and field values. Instantiating copies the prototypes field by field through the
+// types' own VisitFields: no JSON is read again.
+//
+// References inside the template (a component naming a sibling object or component) point at the
+// copy's counterpart in each copy; references that lead outside the template are copied as they are.
+
+#include "engine/core/SceneObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class ComponentRegistry;
+class Scene;
+class Trackable;
+class World;
+
+class Template {
+public:
+    // Sees the attached copy before any Awake or OnEnable of it runs (dependency injection).
+    using BeforeHooks = std::function<void(SceneObject&)>;
+
+    // Takes detached prototype roots whose components are all registered component types.
+    Template(std::string address, std::vector<std::unique_ptr<SceneObject>> roots);
+    ~Template();
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
+
+    const std::string& Address() const { return _address; }
+    std::size_t RootCount() const { return _roots.size(); }
+    const SceneObject& RootAt(std::size_t index) const { return *_roots[index]; }
+    // The single root of a template (scenes may have several).
+    const SceneObject& Root() const { return *_roots.front(); }
+    // Objects in the whole tree, roots included.
+    std::size_t ObjectCount() const { return _objectCount; }
+
+    // Copies the (single-rooted) tree into the world: under parent, else as a root of scene, else
+    // of the active scene. beforeHooks sees the whole copy first, then Awake and OnEnable run for
+    // the whole tree. Returns the copy's root. Main thread.
+    SceneObject& Instantiate(World& world, Transform* parent = nullptr, Scene* scene = nullptr,
+                             const BeforeHooks& beforeHooks = {}) const;
+    // Copies every root into scene; references between roots are remapped too. beforeHooks sees
+    // every copied root before any hook of any of them runs. Main thread.
+    std::vector<SceneObject*> InstantiateAll(World& world, Scene& scene,
+                                             const BeforeHooks& beforeHooks = {}) const;
+
+    // Detached copies of every root, with references remapped.
+    std::vector<std::unique_ptr<SceneObject>> CopyDetached(const ComponentRegistry& registry) const;
+
+private:
+    void Index(const SceneObject& object);
+    std::unique_ptr<SceneObject> CopyObject(const SceneObject& source, const ComponentRegistry& registry,
+                                            std::vector<Trackable*>& copies, std::size_t& nextObject,
+                                            std::size_t& nextComponent) const;
+
+    std::string _address;
+    std::vector<std::unique_ptr<SceneObject>> _roots;
+    std::size_t _objectCount = 0;
+    std::vector<Component*> _components;  // depth first, in object order
+    // Every prototype object and component, sorted by address, with its slot in a copy: objects
+    // take slots 0..ObjectCount-1 depth first, components the slots after them.
+    std::vector<std::pair<const Trackable*, std::uint32_t>> _slots;
+};
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#include "engine/assets/internal/Worker.h"
+
+#include "engine/core/Log.h"
+
+namespace Engine::Internal {
+
+Worker::Worker() : _thread([this] { Run(); }) {}
+
+Worker::~Worker() {
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+        dropped.swap(_jobs);
+    }
+    _wake.notify_all();
+    _thread.join();
+}
+
+void Worker::Post(std::function<void()> job) {
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back(std::move(job));
+    }
+    _wake.notify_one();
+}
+
+void Worker::Run() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            if (_stopping) {
+                return;
+            }
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        try {
+            job();
+        } catch (const std::exception& e) {
+            // Jobs report their own failures; anything left is a bug worth seeing, not a crash.
+            Log::Error("Asset worker job failed: {}", e.what());
+        }
+    }
+}
+
+}  // namespace Engine::Internal

@@ -1,0 +1,716 @@
+#include "engine/physics/internal/PhysicsScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/Shapes.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace Engine::Internal {
+
+namespace {
+
+// What a Bullet object's user index says it stands for.
+constexpr int ColliderTag = 1;
+constexpr int BodyTag = 2;
+
+// Broadphase groups. Pairs that can neither push nor report (static or kinematic against static or
+// kinematic, when neither is a trigger) are never even looked at.
+constexpr int StaticGroup = 1;
+constexpr int KinematicGroup = 2;
+constexpr int DynamicGroup = 4;
+constexpr int TriggerGroup = 8;
+constexpr int EveryGroup = StaticGroup | KinematicGroup | DynamicGroup | TriggerGroup;
+constexpr int StaticMask = DynamicGroup | TriggerGroup;
+constexpr int KinematicMask = DynamicGroup | TriggerGroup;
+
+const char* HookName(int kind) {
+    switch (kind) {
+        case 0:
+            return "OnTriggerEnter";
+        case 1:
+            return "OnTriggerStay";
+        default:
+            return "OnTriggerExit";
+    }
+}
+
+// The nearest accepted hit along a ray. Bullet asks per broadphase object (needsCollision) and per
+// compound child (addSingleResult, with the child index), so layers and trigger filtering work per
+// collider even inside one compound body.
+class NearestRay final : public btCollisionWorld::RayResultCallback {
+public:
+    NearestRay(std::uint32_t layerMask, bool hitTriggers)
+        : _layerMask(layerMask), _hitTriggers(hitTriggers) {}
+
+    Collider* Hit = nullptr;
+    btVector3 Normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == ColliderTag) {
+            return Accepts(*static_cast<const PhysicsScene::ColliderEntry*>(object->getUserPointer())->Owner);
+        }
+        if (object->getUserIndex() == BodyTag) {
+            return !static_cast<const PhysicsScene::BodyEntry*>(object->getUserPointer())->Children.empty();
+        }
+        return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        const PhysicsScene::ColliderEntry* entry = PhysicsScene::EntryOf(result.m_collisionObject, child);
+        if (entry == nullptr || !Accepts(*entry->Owner) || result.m_hitFraction >= m_closestHitFraction) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        Hit = entry->Owner;
+        Normal = normalInWorldSpace
+                     ? result.m_hitNormalLocal
+                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        return result.m_hitFraction;
+    }
+
+private:
+    bool Accepts(const Collider& c) const {
+        const int layer = c.GetObject().Layer();
+        return ((_layerMask >> layer) & 1u) != 0 && (_hitTriggers || !c.IsTrigger());
+    }
+
+    std::uint32_t _layerMask;
+    bool _hitTriggers;
+};
+
+}  // namespace
+
+PhysicsScene::PhysicsScene()
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get())),
+      _placeholder(std::make_unique<btSphereShape>(0.05f)) {
+    _world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Bullet refreshes the bounds of active objects itself; the ones we move, we refresh as we
+    // move them, so that a ray cast between steps sees them where they are.
+    _world->setForceUpdateAllAabbs(false);
+    _dispatcher->setNearCallback(&PhysicsScene::NearCallback);
+}
+
+PhysicsScene::~PhysicsScene() {
+    // Everything registered has normally left by now (components unregister when disabled, and the
+    // world tears scenes down before its modules); whatever is left is cut loose here.
+    for (auto& entry : _colliders) {
+        if (entry->Object) {
+            _world->removeCollisionObject(entry->Object.get());
+        }
+        entry->Owner->_scene = nullptr;
+        entry->Owner->_slot = -1;
+    }
+    for (auto& body : _bodies) {
+        DestroyBodyObjects(*body);
+        body->Owner->_scene = nullptr;
+        body->Owner->_slot = -1;
+    }
+    _colliders.clear();
+    _bodies.clear();
+}
+
+// --- Registration ---------------------------------------------------------------------------------
+
+void PhysicsScene::AddCollider(Collider& collider) {
+    assert(collider._scene == nullptr && "collider registered twice");
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->Owner = &collider;
+    entry->Id = _nextId++;
+    collider._scene = this;
+    collider._slot = static_cast<std::int32_t>(_colliders.size());
+    _colliders.push_back(std::move(entry));
+    _structureDirty = true;
+}
+
+void PhysicsScene::RemoveCollider(Collider& collider) {
+    assert(collider._scene == this && "collider belongs to another physics world");
+    const auto slot = static_cast<std::size_t>(collider._slot);
+    ColliderEntry& entry = *_colliders[slot];
+    TearDown(entry);
+    ForgetPairsOf(entry.Id);
+    if (slot + 1 != _colliders.size()) {
+        _colliders[slot] = std::move(_colliders.back());
+        _colliders[slot]->Owner->_slot = static_cast<std::int32_t>(slot);
+    }
+    _colliders.pop_back();
+    collider._scene = nullptr;
+    collider._slot = -1;
+}
+
+void PhysicsScene::ColliderChanged(Collider& collider) {
+    _colliders[static_cast<std::size_t>(collider._slot)]->Dirty = true;
+    _structureDirty = true;
+}
+
+void PhysicsScene::AddBody(RigidBody& body) {
+    assert(body._scene == nullptr && "rigid body registered twice");
+    auto entry = std::make_unique<BodyEntry>();
+    entry->Owner = &body;
+    body._scene = this;
+    body._slot = static_cast<std::int32_t>(_bodies.size());
+    _bodies.push_back(std::move(entry));
+    _structureDirty = true;
+    _resolveAll = true;
+}
+
+void PhysicsScene::RemoveBody(RigidBody& body) {
+    assert(body._scene == this && "rigid body belongs to another physics world");
+    const auto slot = static_cast<std::size_t>(body._slot);
+    BodyEntry& entry = *_bodies[slot];
+    for (ColliderEntry* child : entry.Children) {
+        child->Mode = Built::Nothing;
+        child->Body = nullptr;
+        child->AttachedBody = nullptr;
+        child->Dirty = true;
+    }
+    entry.Children.clear();
+    for (auto& c : _colliders) {
+        if (c->AttachedBody == &body) {
+            c->AttachedBody = nullptr;
+            c->Dirty = true;
+        }
+    }
+    DestroyBodyObjects(entry);
+    if (slot + 1 != _bodies.size()) {
+        _bodies[slot] = std::move(_bodies.back());
+        _bodies[slot]->Owner->_slot = static_cast<std::int32_t>(slot);
+    }
+    _bodies.pop_back();
+    body._scene = nullptr;
+    body._slot = -1;
+    _structureDirty = true;
+    _resolveAll = true;
+}
+
+void PhysicsScene::BodyChanged(RigidBody& body) {
+    _bodies[static_cast<std::size_t>(body._slot)]->Dirty = true;
+    _structureDirty = true;
+}
+
+Vec3 PhysicsScene::Gravity() const {
+    return ToVec3(_world->getGravity());
+}
+
+void PhysicsScene::SetGravity(Vec3 gravity) {
+    _world->setGravity(ToBt(gravity));
+    for (auto& body : _bodies) {
+        if (body->Rigid && !body->Kinematic) {
+            body->Rigid->activate();
+        }
+    }
+}
+
+// --- Keeping Bullet in step with the scene --------------------------------------------------------
+
+PhysicsScene::BodyEntry* PhysicsScene::ResolveBody(const Collider& collider) const {
+    for (const SceneObject* o = &collider.GetObject(); o != nullptr; o = o->ParentObject()) {
+        for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
+            auto* body = dynamic_cast<RigidBody*>(&o->ComponentAt(i));
+            if (body != nullptr && body->_scene == this) {
+                return _bodies[static_cast<std::size_t>(body->_slot)].get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsScene::Sync() {
+    if (_structureDirty) {
+        _structureDirty = false;
+        if (_resolveAll) {
+            _resolveAll = false;
+            for (auto& e : _colliders) {
+                if (e->Dirty) {
+                    continue;
+                }
+                BodyEntry* body = ResolveBody(*e->Owner);
+                const bool child = body != nullptr && !e->Owner->IsTrigger();
+                const bool same = child ? e->Mode == Built::Child && e->Body == body
+                                        : e->Mode == Built::StandAlone &&
+                                              e->AttachedBody == (body != nullptr ? body->Owner : nullptr);
+                e->Dirty = !same;
+            }
+        }
+        for (auto& e : _colliders) {
+            if (!e->Dirty) {
+                continue;
+            }
+            e->Dirty = false;
+            TearDown(*e);
+            BodyEntry* body = ResolveBody(*e->Owner);
+            if (body != nullptr && !e->Owner->IsTrigger()) {
+                e->Mode = Built::Child;
+                e->Body = body;
+                body->Children.push_back(e.get());
+                body->Dirty = true;
+            } else {
+                BuildStandAlone(*e);
+            }
+            e->AttachedBody = body != nullptr ? body->Owner : nullptr;
+        }
+        for (auto& b : _bodies) {
+            if (b->Dirty) {
+                RebuildBody(*b);
+            }
+        }
+    }
+    for (auto& b : _bodies) {
+        PushBodyTransform(*b);
+    }
+    for (auto& e : _colliders) {
+        if (e->Mode == Built::StandAlone) {
+            PushStandAloneTransform(*e);
+        }
+    }
+}
+
+void PhysicsScene::TearDown(ColliderEntry& entry) {
+    if (entry.Mode == Built::StandAlone) {
+        _world->removeCollisionObject(entry.Object.get());
+        entry.Object.reset();
+        entry.Shape.reset();
+    } else if (entry.Mode == Built::Child && entry.Body != nullptr) {
+        // The compound keeps its child shapes until the body is rebuilt at the next Sync; no query
+        // runs before that.
+        std::erase(entry.Body->Children, &entry);
+        entry.Body->Dirty = true;
+        _structureDirty = true;
+    }
+    entry.Mode = Built::Nothing;
+    entry.Body = nullptr;
+    entry.AttachedBody = nullptr;
+}
+
+void PhysicsScene::BuildStandAlone(ColliderEntry& entry) {
+    Collider& c = *entry.Owner;
+    const Transform& t = c.GetTransform();
+    entry.Scale = t.LossyScale();
+    entry.Stamp = t.ChangeStamp();
+    entry.Shape = MakeShape(c.Shape(), entry.Scale);
+    entry.Object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *entry.Object;
+    object.setCollisionShape(entry.Shape.get());
+    object.setWorldTransform(ShapeWorldTransform(c));
+    object.setUserPointer(&entry);
+    object.setUserIndex(ColliderTag);
+    if (c.IsTrigger()) {
+        object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    // It moves whenever its transform does, so it must never fall asleep.
+    object.setActivationState(DISABLE_DEACTIVATION);
+    const bool trigger = c.IsTrigger();
+    _world->addCollisionObject(&object, trigger ? TriggerGroup : StaticGroup,
+                               trigger ? EveryGroup : StaticMask);
+    entry.Mode = Built::StandAlone;
+}
+
+void PhysicsScene::DestroyBodyObjects(BodyEntry& body) {
+    if (body.Rigid) {
+        _world->removeRigidBody(body.Rigid.get());
+        body.Rigid.reset();
+    }
+    body.Compound.reset();
+    body.Shapes.clear();
+}
+
+void PhysicsScene::RebuildBody(BodyEntry& body) {
+    DestroyBodyObjects(body);
+    body.Dirty = false;
+    RigidBody& rb = *body.Owner;
+    const Transform& t = rb.GetTransform();
+    body.Stamp = t.ChangeStamp();
+    body.Scale = t.LossyScale();
+    body.Kinematic = rb._isKinematic;
+    rb._velocityChanged = false;
+    if (body.Kinematic && body.Children.empty()) {
+        return;  // nothing to push and nothing to fall: its triggers stand alone
+    }
+
+    const btTransform bodyWorld = ToBt(t.Position(), t.Rotation());
+    btCollisionShape* shape = _placeholder.get();
+    if (!body.Children.empty()) {
+        const btTransform toBody = bodyWorld.inverse();
+        body.Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.Children.size()));
+        for (ColliderEntry* child : body.Children) {
+            const Collider& c = *child->Owner;
+            const Transform& ct = c.GetTransform();
+            child->Scale = ct.LossyScale();
+            child->RelativeStamp = ct.ChangeStamp() - body.Stamp;
+            body.Shapes.push_back(MakeShape(c.Shape(), child->Scale));
+            body.Compound->addChildShape(toBody * ShapeWorldTransform(c), body.Shapes.back().get());
+        }
+        shape = body.Compound.get();
+    }
+
+    const float mass = body.Kinematic ? 0.0f : std::max(rb._mass, RigidBody::MinimumMass);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f) {
+        shape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = bodyWorld;
+    info.m_linearDamping = std::clamp(rb._drag, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(rb._angularDrag, 0.0f, 1.0f);
+    body.Rigid = std::make_unique<btRigidBody>(info);
+    btRigidBody& r = *body.Rigid;
+    r.setUserPointer(&body);
+    r.setUserIndex(BodyTag);
+    if (!rb._useGravity) {
+        r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    }
+    int group = DynamicGroup;
+    int mask = EveryGroup;
+    if (body.Kinematic) {
+        r.setCollisionFlags(r.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        group = KinematicGroup;
+        mask = KinematicMask;
+    }
+    if (body.Children.empty()) {
+        group = 0;  // the stand-in meets nothing
+        mask = 0;
+    }
+    _world->addRigidBody(&r, group, mask);
+    if (body.Kinematic) {
+        r.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        if (!rb._useGravity) {
+            r.setGravity(btVector3(0, 0, 0));
+        }
+        r.setLinearVelocity(ToBt(rb._velocity));
+        r.setAngularVelocity(ToBt(rb._angularVelocity));
+    }
+}
+
+void PhysicsScene::PushBodyTransform(BodyEntry& body) {
+    RigidBody& rb = *body.Owner;
+    const Transform& t = rb.GetTransform();
+    const std::uint64_t stamp = t.ChangeStamp();
+    if (stamp != body.Stamp) {
+        if (ScaleChanged(t.LossyScale(), body.Scale)) {
+            RebuildBody(body);
+            return;
+        }
+        body.Stamp = stamp;
+        if (body.Rigid) {
+            const btTransform world = ToBt(t.Position(), t.Rotation());
+            // A kinematic body keeps its previous placement as the interpolation transform: Bullet
+            // derives its velocity from the two, so it pushes what it runs into.
+            body.Rigid->setWorldTransform(world);
+            if (!body.Kinematic) {
+                body.Rigid->setInterpolationWorldTransform(world);
+                body.Rigid->activate();
+            }
+            _world->updateSingleAabb(body.Rigid.get());
+        }
+    }
+    if (body.Compound) {
+        bool moved = false;
+        btTransform toBody;
+        for (std::size_t i = 0; i < body.Children.size(); ++i) {
+            ColliderEntry& child = *body.Children[i];
+            const Transform& ct = child.Owner->GetTransform();
+            const std::uint64_t relative = ct.ChangeStamp() - stamp;
+            if (relative == child.RelativeStamp) {
+                continue;
+            }
+            if (ScaleChanged(ct.LossyScale(), child.Scale)) {
+                RebuildBody(body);
+                return;
+            }
+            if (!moved) {
+                toBody = ToBt(t.Position(), t.Rotation()).inverse();
+                moved = true;
+            }
+            child.RelativeStamp = relative;
+            body.Compound->updateChildTransform(static_cast<int>(i),
+                                                toBody * ShapeWorldTransform(*child.Owner), false);
+        }
+        if (moved) {
+            body.Compound->recalculateLocalAabb();
+            if (body.Rigid) {
+                _world->updateSingleAabb(body.Rigid.get());
+            }
+        }
+    }
+    if (body.Rigid && !body.Kinematic) {
+        if (rb._velocityChanged) {
+            body.Rigid->setLinearVelocity(ToBt(rb._velocity));
+            body.Rigid->setAngularVelocity(ToBt(rb._angularVelocity));
+            body.Rigid->activate();
+        }
+        if (rb._pendingForce != Vec3(0.0f)) {
+            body.Rigid->applyCentralForce(ToBt(rb._pendingForce));
+            body.Rigid->activate();
+        }
+    }
+    rb._velocityChanged = false;
+    rb._pendingForce = Vec3(0.0f);
+}
+
+void PhysicsScene::PushStandAloneTransform(ColliderEntry& entry) {
+    const Transform& t = entry.Owner->GetTransform();
+    const std::uint64_t stamp = t.ChangeStamp();
+    if (stamp == entry.Stamp) {
+        return;
+    }
+    if (ScaleChanged(t.LossyScale(), entry.Scale)) {
+        RigidBody* attached = entry.AttachedBody;
+        TearDown(entry);
+        BuildStandAlone(entry);
+        entry.AttachedBody = attached;
+        return;
+    }
+    entry.Stamp = stamp;
+    entry.Object->setWorldTransform(ShapeWorldTransform(*entry.Owner));
+    _world->updateSingleAabb(entry.Object.get());
+}
+
+void PhysicsScene::WriteBack() {
+    for (auto& body : _bodies) {
+        if (!body->Rigid) {
+            continue;
+        }
+        RigidBody& rb = *body->Owner;
+        const btRigidBody& r = *body->Rigid;
+        if (!body->Kinematic && r.isActive()) {
+            Transform& t = rb.GetTransform();
+            const btTransform& world = r.getWorldTransform();
+            t.SetPosition(ToVec3(world.getOrigin()));
+            t.SetRotation(ToQuat(world.getRotation()));
+            body->Stamp = t.ChangeStamp();
+        }
+        rb._velocity = ToVec3(r.getLinearVelocity());
+        rb._angularVelocity = ToVec3(r.getAngularVelocity());
+    }
+}
+
+// --- Trigger pairs --------------------------------------------------------------------------------
+
+const PhysicsScene::ColliderEntry* PhysicsScene::EntryOf(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == ColliderTag) {
+        return static_cast<const ColliderEntry*>(object->getUserPointer());
+    }
+    if (object->getUserIndex() == BodyTag) {
+        const auto* body = static_cast<const BodyEntry*>(object->getUserPointer());
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < body->Children.size()) {
+            return body->Children[static_cast<std::size_t>(childIndex)];
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsScene::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (o0->hasContactResponse() && o1->hasContactResponse()) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Only stand-alone colliders are triggers, so the trigger side knows its scene.
+    const btCollisionObject* trigger = o0->hasContactResponse() ? o1 : o0;
+    PhysicsScene& scene = *static_cast<const ColliderEntry*>(trigger->getUserPointer())->Owner->_scene;
+    scene._candidates.emplace_back(trigger, trigger == o0 ? o1 : o0);
+}
+
+namespace {
+
+// Whether two convex shapes overlap (touching counts). GJK on the shapes without their margins,
+// then the margins added back: spheres and capsules are exact, boxes and cylinders keep their
+// full size because Bullet shrinks their cores by the margin.
+bool Overlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults result;
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), result)) {
+        return true;  // the cores intersect (or GJK gave up, which it does on touching shapes)
+    }
+    return result.distance <= a.getMargin() + b.getMargin();
+}
+
+bool BoundsOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB,
+                   const btVector3& maxB) {
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
+           minA.z() <= maxB.z() && minB.z() <= maxA.z();
+}
+
+}  // namespace
+
+void PhysicsScene::AddPair(const ColliderEntry& a, const ColliderEntry& b) {
+    if (a.AttachedBody != nullptr && a.AttachedBody == b.AttachedBody) {
+        return;  // the colliders of one body never meet each other
+    }
+    const ColliderEntry* first = a.Id < b.Id ? &a : &b;
+    const ColliderEntry* second = a.Id < b.Id ? &b : &a;
+    _current.push_back(
+        {(std::uint64_t{first->Id} << 32) | second->Id, first->Owner, second->Owner, first->Id, second->Id});
+}
+
+void PhysicsScene::CollectPairs() {
+    _current.clear();
+    for (const auto& [triggerObject, otherObject] : _candidates) {
+        const auto& trigger = *static_cast<const ColliderEntry*>(triggerObject->getUserPointer());
+        const auto& triggerShape = *static_cast<const btConvexShape*>(trigger.Shape.get());
+        const btTransform& triggerWorld = triggerObject->getWorldTransform();
+        if (otherObject->getUserIndex() == ColliderTag) {
+            const auto& other = *static_cast<const ColliderEntry*>(otherObject->getUserPointer());
+            if (Overlap(triggerShape, triggerWorld, *static_cast<const btConvexShape*>(other.Shape.get()),
+                        otherObject->getWorldTransform())) {
+                AddPair(trigger, other);
+            }
+            continue;
+        }
+        // A compound body: each of its colliders on its own.
+        const auto& body = *static_cast<const BodyEntry*>(otherObject->getUserPointer());
+        if (!body.Compound) {
+            continue;
+        }
+        btVector3 triggerMin;
+        btVector3 triggerMax;
+        triggerShape.getAabb(triggerWorld, triggerMin, triggerMax);
+        const btTransform& bodyWorld = otherObject->getWorldTransform();
+        for (int i = 0; i < body.Compound->getNumChildShapes(); ++i) {
+            const auto& childShape = *static_cast<const btConvexShape*>(body.Compound->getChildShape(i));
+            const btTransform childWorld = bodyWorld * body.Compound->getChildTransform(i);
+            btVector3 childMin;
+            btVector3 childMax;
+            childShape.getAabb(childWorld, childMin, childMax);
+            if (BoundsOverlap(triggerMin, triggerMax, childMin, childMax) &&
+                Overlap(triggerShape, triggerWorld, childShape, childWorld)) {
+                AddPair(trigger, *body.Children[static_cast<std::size_t>(i)]);
+            }
+        }
+    }
+    _candidates.clear();
+    std::sort(_current.begin(), _current.end(), [](const Pair& x, const Pair& y) { return x.Key < y.Key; });
+    _current.erase(std::unique(_current.begin(), _current.end(),
+                               [](const Pair& x, const Pair& y) { return x.Key == y.Key; }),
+                   _current.end());
+}
+
+bool PhysicsScene::IsRegistered(const Collider* collider, std::uint32_t id) const {
+    return collider->_scene == this && _colliders[static_cast<std::size_t>(collider->_slot)]->Id == id;
+}
+
+void PhysicsScene::ForgetPairsOf(std::uint32_t id) {
+    std::erase_if(_pairs, [id](const Pair& p) { return p.IdA == id || p.IdB == id; });
+}
+
+void PhysicsScene::ReportPairs(World& world) {
+    _events.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < _pairs.size() || j < _current.size()) {
+        if (j == _current.size() || (i < _pairs.size() && _pairs[i].Key < _current[j].Key)) {
+            _events.push_back({_pairs[i++], Contact::Exit});
+        } else if (i == _pairs.size() || _current[j].Key < _pairs[i].Key) {
+            _events.push_back({_current[j], Contact::Enter});
+            _events.push_back({_current[j++], Contact::Stay});
+        } else {
+            _events.push_back({_current[j++], Contact::Stay});
+            ++i;
+        }
+    }
+    // The new pair state is in place before any hook runs: a hook that switches a collider off
+    // removes its pairs from it.
+    _pairs.swap(_current);
+    if (_events.empty()) {
+        return;
+    }
+    // Nothing a hook can do touches _events (there is no step inside a step), so walk it in place;
+    // what a hook may do is switch colliders off, which the checks below see.
+    for (const PairEvent& e : _events) {
+        if (!IsRegistered(e.P.A, e.P.IdA) || !IsRegistered(e.P.B, e.P.IdB)) {
+            continue;
+        }
+        Send(world, *e.P.A, *e.P.B, e.Kind);
+        if (!IsRegistered(e.P.A, e.P.IdA) || !IsRegistered(e.P.B, e.P.IdB)) {
+            continue;
+        }
+        Send(world, *e.P.B, *e.P.A, e.Kind);
+    }
+}
+
+void PhysicsScene::Send(World& world, Collider& receiver, Collider& other, Contact kind) {
+    SceneObject& object = receiver.GetObject();
+    // By index: a hook may add components.
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (!c.IsActiveAndEnabled()) {
+            continue;
+        }
+        try {
+            switch (kind) {
+                case Contact::Enter:
+                    c.OnTriggerEnter(other);
+                    break;
+                case Contact::Stay:
+                    c.OnTriggerStay(other);
+                    break;
+                case Contact::Exit:
+                    c.OnTriggerExit(other);
+                    break;
+            }
+        } catch (const std::exception& e) {
+            Log::Error("Exception in {} of {} on '{}': {}", HookName(static_cast<int>(kind)),
+                       world.TypeNameOf(c), object.Name(), e.what());
+        } catch (...) {
+            Log::Error("Unknown exception in {} of {} on '{}'", HookName(static_cast<int>(kind)),
+                       world.TypeNameOf(c), object.Name());
+        }
+    }
+}
+
+// --- Step and queries -----------------------------------------------------------------------------
+
+void PhysicsScene::Step(World& world, float dt) {
+    Sync();
+    _candidates.clear();
+    // One internal step of exactly dt: the frame loop already cut time into fixed steps.
+    _world->stepSimulation(dt, 0, dt);
+    WriteBack();
+    CollectPairs();
+    ReportPairs(world);
+}
+
+std::optional<RaycastHit> PhysicsScene::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) {
+    const float length = glm::length(ray.Direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f) || !std::isfinite(length)) {
+        return std::nullopt;
+    }
+    Sync();
+    const Vec3 direction = ray.Direction / length;
+    const float reach = std::isfinite(maxDistance) ? maxDistance : PhysicsWorld::UnlimitedRayLength;
+    const btVector3 from = ToBt(ray.Origin);
+    const btVector3 to = ToBt(ray.Origin + direction * reach);
+    NearestRay callback(layerMask, hitTriggers);
+    _world->rayTest(from, to, callback);
+    if (callback.Hit == nullptr) {
+        return std::nullopt;
+    }
+    RaycastHit hit;
+    hit.Collider = callback.Hit;
+    hit.Distance = callback.m_closestHitFraction * reach;
+    hit.Point = ray.Origin + direction * hit.Distance;
+    const Vec3 normal = ToVec3(callback.Normal);
+    hit.Normal = glm::length(normal) > 1e-12f ? glm::normalize(normal) : -direction;
+    return hit;
+}
+
+}  // namespace Engine::Internal

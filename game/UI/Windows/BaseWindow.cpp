@@ -1,0 +1,36 @@
+#include "UI/Windows/BaseWindow.h"
+
+#include "UI/Windows/WindowsController.h"
+#include "engine/core/Fields.h"
+
+namespace UI::Windows {
+
+void BaseWindow::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_windowType", _windowType);
+    v.Field("_animationWindow", _animationWindow);
+}
+
+void BaseWindow::SetWindowsController(WindowsController& windowsController) {
+    _windowsController = &windowsController;
+}
+
+void BaseWindow::Show() {
+    // The hook goes to the concrete window's override; a window destroyed meanwhile hears nothing.
+    Engine::Ref<BaseWindow> self = this;
+    _animationWindow.Show([self] {
+        if (BaseWindow* w = self.Get()) {
+            w->WindowShowed();
+        }
+    });
+}
+
+void BaseWindow::Close() {
+    Engine::Ref<BaseWindow> self = this;
+    _animationWindow.Close([self] {
+        if (BaseWindow* w = self.Get()) {
+            w->WindowClosed();
+        }
+    });
+}
+
+}  // namespace UI::Windows

@@ -1,0 +1,233 @@
+// Rigid bodies: the roll's finish (kinematic off, two impulses, flight, landing), compound bodies,
+// forces, and bodies leaving the world.
+
+#include "engine/core/Fields.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CylinderCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace PhysicsTesting;
+using Engine::Vec3;
+
+TEST(Bodies, AFinishedRollFliesBackAndUpThenLandsOnTheTable) {
+    auto tw = MakeWorld();
+    Table(tw.World());
+    // A roll lying along X, facing +Z, kinematic while it plays; main volume a trigger, one extra.
+    Engine::SceneObject& roll = tw->CreateObject("Roll");
+    roll.GetTransform().SetPosition({0, 0.5f, 0});
+    auto& body = roll.AddComponent<Engine::RigidBody>();
+    body.SetIsKinematic(true);
+    auto& main = roll.AddComponent<Engine::CylinderCollider>();
+    main.SetDirection(0);
+    main.SetHeight(1.0f);
+    main.SetIsTrigger(true);
+    auto& extra = roll.CreateChild("Tail").AddComponent<Engine::BoxCollider>();
+    extra.SetSize({1, 0.1f, 1});
+    tw.Step(10);
+    EXPECT_EQ(roll.GetTransform().Position(), Vec3(0, 0.5f, 0)) << "kinematic: physics leaves it alone";
+
+    main.SetIsTrigger(false);
+    extra.SetEnabled(false);
+    body.SetIsKinematic(false);
+    body.AddForce(-roll.GetTransform().Forward() * 3.0f, Engine::ForceMode::Impulse);
+    body.AddForce(roll.GetTransform().Up() * 4.0f, Engine::ForceMode::Impulse);
+
+    float highest = 0.0f;
+    float lowest = 10.0f;
+    for (int i = 0; i < 100; ++i) {  // two seconds
+        tw.Step();
+        highest = std::max(highest, roll.GetTransform().Position().y);
+        lowest = std::min(lowest, roll.GetTransform().Position().y);
+    }
+    const Vec3 landed = roll.GetTransform().Position();
+    EXPECT_GT(highest, 1.2f) << "it flew up";
+    EXPECT_LT(landed.z, -1.0f) << "backwards, away from its forward";
+    EXPECT_NEAR(landed.y, 0.5f, 0.05f) << "lying on the table";
+    EXPECT_GT(lowest, 0.4f) << "never sank into the table";
+    EXPECT_NEAR(body.Velocity().y, 0.0f, 0.1f);
+}
+
+TEST(Bodies, SwitchesMadeInsideATriggerHookTakeEffectAndKinematicFreezesAgain) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& zone = Box(tw.World(), "Zone", {0, 0, 0}, {1, 1, 1}, true);
+    Engine::SceneObject& roll = Box(tw.World(), "Roll", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    auto& body = roll.AddComponent<Engine::RigidBody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    // The zone throws the roll as a finished roll is thrown: solid, dynamic, pushed up.
+    zone.AddComponent<TriggerLog>().OnEnter = [&](Engine::Collider& other) {
+        other.SetIsTrigger(false);
+        body.SetIsKinematic(false);
+        body.AddForce({0, 5, 0}, Engine::ForceMode::Impulse);
+    };
+    tw.Step();
+    EXPECT_FALSE(roll.GetComponent<Engine::Collider>()->IsTrigger());
+    tw.Step(10);
+    EXPECT_NEAR(roll.GetTransform().Position().y, 5.0f * 0.2f, 0.03f) << "ten steps at 5 units per second";
+
+    // A stick figure takes the roll: kinematic again, physics no longer moves it.
+    body.SetIsKinematic(true);
+    const Engine::Vec3 held = roll.GetTransform().Position();
+    tw.Step(10);
+    EXPECT_EQ(roll.GetTransform().Position(), held);
+}
+
+TEST(Bodies, ACompoundBodyMovesAllItsColliders) {
+    auto tw = MakeWorld();
+    Table(tw.World());
+    Engine::SceneObject& dumbbell = tw->CreateObject("Dumbbell");
+    dumbbell.GetTransform().SetPosition({0, 2, 0});
+    dumbbell.AddComponent<Engine::RigidBody>();
+    Engine::SceneObject& left = dumbbell.CreateChild("Left");
+    left.GetTransform().SetLocalPosition({-1, 0, 0});
+    left.AddComponent<Engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    Engine::SceneObject& right = dumbbell.CreateChild("Right");
+    right.GetTransform().SetLocalPosition({1, 0, 0});
+    right.AddComponent<Engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    tw.StepSeconds(2.0f);
+
+    // Both ends hold it up level on the table.
+    EXPECT_NEAR(left.GetTransform().Position().y, 0.25f, 0.05f);
+    EXPECT_NEAR(right.GetTransform().Position().y, 0.25f, 0.05f);
+    EXPECT_NEAR(right.GetComponent<Engine::BoxCollider>()->Bounds().Center.y, 0.25f, 0.05f);
+    auto& physics = Engine::PhysicsWorld::Of(tw.World());
+    auto hit = physics.Raycast({{1, 5, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Collider->GetObject().Name(), "Right");
+    EXPECT_NEAR(hit->Distance, 4.5f, 0.05f);
+}
+
+TEST(Bodies, AKinematicCompoundFollowsItsTransformAndItsAnimatedChildren) {
+    auto tw = MakeWorld();
+    auto& physics = Engine::PhysicsWorld::Of(tw.World());
+    Engine::SceneObject& roll = tw->CreateObject("Roll");
+    roll.AddComponent<Engine::RigidBody>().SetIsKinematic(true);
+    Engine::SceneObject& part = roll.CreateChild("Part");
+    part.AddComponent<Engine::BoxCollider>();
+    tw.Step();
+    roll.GetTransform().SetPosition({4, 0, 0});
+    auto hit = physics.Raycast({{4, 5, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit) << "the body moved with its object";
+    EXPECT_EQ(hit->Collider, part.GetComponent<Engine::Collider>());
+
+    part.GetTransform().SetLocalPosition({0, 0, 3});  // animation moves a child only
+    part.GetTransform().SetLocalScale({1, 2, 1});
+    EXPECT_FALSE(physics.Raycast({{4, 5, 0}, {0, -1, 0}}));
+    hit = physics.Raycast({{4, 5, 3}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->Distance, 4.0f, 0.01f) << "scaled to 2 high";
+}
+
+TEST(Bodies, ForcesImpulsesAndGravitySwitch) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& o = tw->CreateObject("Puck");
+    o.AddComponent<Engine::SphereCollider>();
+    auto& body = o.AddComponent<Engine::RigidBody>();
+    body.SetMass(2.0f);
+    body.SetUseGravity(false);
+    body.SetDrag(0.0f);
+
+    body.AddForce({4, 0, 0}, Engine::ForceMode::Impulse);
+    EXPECT_FLOAT_EQ(body.Velocity().x, 2.0f) << "an impulse changes the velocity at once";
+    body.AddForce({0, 0, 10}, Engine::ForceMode::Force);
+    tw.Step();
+    EXPECT_NEAR(body.Velocity().z, 10.0f / 2.0f * 0.02f, 1e-4f) << "a force acts over one step";
+    tw.Step();
+    EXPECT_NEAR(body.Velocity().z, 0.1f, 1e-4f) << "and is used up";
+    EXPECT_NEAR(body.Velocity().y, 0.0f, 1e-6f) << "no gravity";
+    EXPECT_NEAR(o.GetTransform().Position().x, 2.0f * 0.04f, 1e-3f);
+
+    body.SetIsKinematic(true);
+    body.AddForce({100, 0, 0}, Engine::ForceMode::Impulse);
+    EXPECT_FLOAT_EQ(body.Velocity().x, 2.0f) << "kinematic bodies take no impulses";
+
+    EXPECT_EQ(Engine::PhysicsWorld::Of(tw.World()).Gravity(), Vec3(0, -9.81f, 0));
+}
+
+TEST(Bodies, DestroyingTheTableLetsWhatLayOnItFall) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& table = Table(tw.World());
+    Engine::SceneObject& crate = Box(tw.World(), "Crate", {0, 0.5f, 0}, {1, 1, 1}, false);
+    auto& body = crate.AddComponent<Engine::RigidBody>();
+    tw.StepSeconds(1.0f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    tw->Destroy(table);
+    tw.StepSeconds(0.5f);
+    EXPECT_LT(crate.GetTransform().Position().y, 0.0f);
+
+    // A disabled body leaves too: its collider then stands alone as a static volume.
+    body.SetEnabled(false);
+    const Vec3 at = crate.GetTransform().Position();
+    tw.StepSeconds(0.5f);
+    EXPECT_EQ(crate.GetTransform().Position(), at);
+    EXPECT_EQ(crate.GetComponent<Engine::Collider>()->AttachedRigidBody(), nullptr);
+}
+
+TEST(Bodies, ABodyAddedAfterItsCollidersAdoptsThem) {
+    auto tw = MakeWorld();
+    Table(tw.World());
+    // Content order differs: here the collider wakes up before the body above it.
+    Engine::SceneObject& crate = Box(tw.World(), "Crate", {0, 2, 0}, {1, 1, 1}, false);
+    auto& body = crate.AddComponent<Engine::RigidBody>();
+    tw.StepSeconds(2.0f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(crate.GetComponent<Engine::Collider>()->AttachedRigidBody(), &body);
+}
+
+// Every physics component can be made by its class name and describes the fields content sets.
+class FieldNames final : public Engine::FieldVisitor {
+public:
+    std::vector<std::string> Names;
+    void Value(std::string_view n, bool&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, std::int32_t&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, float&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, std::string&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, Engine::Vec2&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, Engine::Vec3&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, Engine::Vec4&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, Engine::Quat&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, Engine::Color&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, Engine::Rect&) override { Names.emplace_back(n); }
+    void Value(std::string_view n, Engine::Curve&) override { Names.emplace_back(n); }
+    void Enum(std::string_view n, std::int32_t&, std::span<const Engine::EnumName>) override {
+        Names.emplace_back(n);
+    }
+    void Reference(std::string_view n, Engine::RefSlot&) override { Names.emplace_back(n); }
+    void Asset(std::string_view n, Engine::AssetSlot&) override { Names.emplace_back(n); }
+    void Array(std::string_view n, Engine::ArraySlot&) override { Names.emplace_back(n); }
+    void BeginStruct(std::string_view) override {}
+    void EndStruct() override {}
+};
+
+TEST(Bodies, ComponentsAreAuthoredByClassName) {
+    Engine::ComponentRegistry registry;
+    Engine::RegisterPhysicsComponents(registry);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"RigidBody", {"_mass", "_drag", "_angularDrag", "_useGravity", "_isKinematic"}},
+        {"BoxCollider", {"_center", "_isTrigger", "_size"}},
+        {"SphereCollider", {"_center", "_isTrigger", "_radius"}},
+        {"CapsuleCollider", {"_center", "_isTrigger", "_radius", "_height", "_direction"}},
+        {"CylinderCollider", {"_center", "_isTrigger", "_radius", "_height", "_direction"}},
+    };
+    for (const auto& [name, fields] : cases) {
+        const Engine::ComponentTypeInfo* info = registry.Find(name);
+        ASSERT_NE(info, nullptr) << name;
+        ASSERT_TRUE(info->Create) << name;
+        auto component = info->Create();
+        FieldNames visitor;
+        component->VisitFields(visitor);
+        EXPECT_EQ(visitor.Names, fields) << name;
+    }
+    auto capsule = registry.Find("CapsuleCollider")->Create();
+    EXPECT_NE(dynamic_cast<Engine::CapsuleCollider*>(capsule.get()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// Trigger pairs: enter once, stay every step, exit; both sides hear it; triggers never push.
+
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace PhysicsTesting;
+using Engine::Vec3;
+
+TEST(Triggers, KinematicVolumesMovedIntoEachOtherReportEnterOnceStayEveryStepThenExit) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& a = Box(tw.World(), "A", {-3, 0, 0}, {1, 1, 1}, true);
+    Engine::SceneObject& b = Box(tw.World(), "B", {3, 0, 0}, {1, 1, 1}, true);
+    a.AddComponent<Engine::RigidBody>().SetIsKinematic(true);
+    b.AddComponent<Engine::RigidBody>().SetIsKinematic(true);
+    auto& logA = a.AddComponent<TriggerLog>();
+    auto& logB = b.AddComponent<TriggerLog>();
+
+    tw.Step(3);
+    EXPECT_TRUE(logA.Lines.empty());
+
+    // The transforms move them (as animation would): overlapping for three steps.
+    a.GetTransform().SetPosition({-0.2f, 0, 0});
+    b.GetTransform().SetPosition({0.2f, 0, 0});
+    tw.Step(3);
+    EXPECT_EQ(logA.Lines, (std::vector<std::string>{"Enter:B", "Stay:B", "Stay:B", "Stay:B"}));
+    EXPECT_EQ(logB.Lines, (std::vector<std::string>{"Enter:A", "Stay:A", "Stay:A", "Stay:A"}));
+
+    a.GetTransform().SetPosition({-3, 0, 0});
+    tw.Step(3);
+    EXPECT_EQ(logA.Count("Exit:B"), 1);
+    EXPECT_EQ(logB.Count("Exit:A"), 1);
+    EXPECT_EQ(logA.Lines.size(), 5u) << "nothing after the exit";
+    EXPECT_EQ(a.GetTransform().Position(), Vec3(-3, 0, 0)) << "kinematic bodies are not moved by physics";
+}
+
+TEST(Triggers, ATriggerAgainstASolidReportsToBothAndNeverPushes) {
+    auto tw = MakeWorld();
+    // A falling solid ball passes through a body-less trigger volume.
+    Engine::SceneObject& ball = tw->CreateObject("Ball");
+    ball.GetTransform().SetPosition({0, 3, 0});
+    ball.AddComponent<Engine::SphereCollider>().SetRadius(0.25f);
+    ball.AddComponent<Engine::RigidBody>();
+    auto& ballLog = ball.AddComponent<TriggerLog>();
+    Engine::SceneObject& zone = Box(tw.World(), "Zone", {0, 0, 0}, {2, 1, 2}, true);
+    auto& zoneLog = zone.AddComponent<TriggerLog>();
+
+    tw.StepSeconds(1.5f);
+    EXPECT_EQ(zoneLog.Count("Enter:Ball"), 1);
+    EXPECT_EQ(zoneLog.Count("Exit:Ball"), 1);
+    EXPECT_GT(zoneLog.Count("Stay:Ball"), 2);
+    EXPECT_EQ(ballLog.Count("Enter:Zone"), 1);
+    EXPECT_EQ(ballLog.Count("Exit:Zone"), 1);
+    EXPECT_LT(ball.GetTransform().Position().y, -1.0f) << "the trigger did not hold the ball up";
+}
+
+TEST(Triggers, SolidPairsCollideAndReportNothing) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& table = Table(tw.World());
+    auto& tableLog = table.AddComponent<TriggerLog>();
+    Engine::SceneObject& crate = Box(tw.World(), "Crate", {0, 1, 0}, {1, 1, 1}, false);
+    crate.AddComponent<Engine::RigidBody>();
+    tw.StepSeconds(2.0f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f) << "resting on the table";
+    EXPECT_TRUE(tableLog.Lines.empty());
+}
+
+TEST(Triggers, SwitchingATriggerToSolidMakesItCollide) {
+    auto tw = MakeWorld();
+    Table(tw.World());
+    Engine::SceneObject& crate = Box(tw.World(), "Crate", {0, 1, 0}, {1, 1, 1}, true);
+    crate.AddComponent<Engine::RigidBody>();
+    tw.StepSeconds(0.6f);
+    EXPECT_LT(crate.GetTransform().Position().y, 0.0f) << "a trigger falls through the table";
+
+    crate.GetTransform().SetPosition({0, 1, 0});
+    auto& rb = *crate.GetComponent<Engine::RigidBody>();
+    rb.SetVelocity({0, 0, 0});
+    crate.GetComponent<Engine::BoxCollider>()->SetIsTrigger(false);
+    tw.StepSeconds(2.0f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST(Triggers, CollidersOfOneBodyNeverMeetEachOther) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& roll = Box(tw.World(), "Roll", {0, 0, 0}, {1, 1, 1}, true);
+    roll.AddComponent<Engine::RigidBody>().SetIsKinematic(true);
+    Engine::SceneObject& extra = roll.CreateChild("Extra");
+    extra.AddComponent<Engine::BoxCollider>();
+    auto& log = roll.AddComponent<TriggerLog>();
+    tw.Step(3);
+    EXPECT_TRUE(log.Lines.empty());
+}
+
+TEST(Triggers, AHookMaySwitchOffOrDestroyTheOtherAndItHearsNothingMore) {
+    std::vector<std::string> heardByC;  // C's object is gone by the time we look
+    auto tw = MakeWorld();
+    Engine::SceneObject& a = Box(tw.World(), "A", {0, 0, 0}, {1, 1, 1}, true);
+    Engine::SceneObject& b = Box(tw.World(), "B", {0.5f, 0, 0}, {1, 1, 1}, true);
+    Engine::SceneObject& c = Box(tw.World(), "C", {-0.6f, 0, 0}, {1, 1, 1}, false);
+    auto& logA = a.AddComponent<TriggerLog>();
+    auto& logB = b.AddComponent<TriggerLog>();
+    c.AddComponent<TriggerLog>().Sink = &heardByC;
+    logA.OnEnter = [&](Engine::Collider& other) {
+        // Inside the pair walk.
+        if (other.GetObject().Name() == "B") {
+            other.SetEnabled(false);
+        } else {
+            other.SetEnabled(false);
+            tw->Destroy(other.GetObject());
+        }
+    };
+    tw.Step(2);
+    // A met B and C in the first step and switched each off in its enter hook.
+    EXPECT_EQ(logA.Count("Enter:B"), 1);
+    EXPECT_EQ(logA.Count("Enter:C"), 1);
+    EXPECT_EQ(logA.Count("Stay:B") + logA.Count("Stay:C"), 0);
+    EXPECT_TRUE(logB.Lines.empty());
+    EXPECT_TRUE(heardByC.empty());
+    EXPECT_EQ(logA.Count("Exit:B") + logA.Count("Exit:C"), 0)
+        << "a collider that leaves ends its pairs silently";
+}
+
+TEST(Triggers, DeactivatingRemovesAndActivatingPutsBack) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& zone = Box(tw.World(), "Zone", {0, 0, 0}, {1, 1, 1}, true);
+    Engine::SceneObject& crate = Box(tw.World(), "Crate", {0.3f, 0, 0}, {1, 1, 1}, false);
+    auto& log = zone.AddComponent<TriggerLog>();
+    tw.Step();
+    EXPECT_EQ(log.Count("Enter:Crate"), 1);
+    crate.SetActive(false);
+    tw.Step(2);
+    EXPECT_EQ(log.Count("Stay:Crate"), 1);
+    crate.SetActive(true);
+    tw.Step();
+    EXPECT_EQ(log.Count("Enter:Crate"), 2) << "a returning collider starts a new pair";
+}
+
+TEST(Triggers, AnExceptionInAHookIsLoggedAndTheOtherSideStillHears) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& a = Box(tw.World(), "Thrower", {0, 0, 0}, {1, 1, 1}, true);
+    Engine::SceneObject& b = Box(tw.World(), "Listener", {0.5f, 0, 0}, {1, 1, 1}, true);
+    a.AddComponent<TriggerLog>().OnEnter = [](Engine::Collider&) { throw std::runtime_error("boom"); };
+    auto& logB = b.AddComponent<TriggerLog>();
+    tw.Step();
+    EXPECT_TRUE(tw.Log().Contains("OnTriggerEnter", "Thrower")) << "names the hook and the object";
+    EXPECT_TRUE(tw.Log().Contains("boom"));
+    EXPECT_EQ(logB.Count("Enter:Thrower"), 1);
+}
+
+TEST(Triggers, CompoundChildrenReportThemselvesAsTheOtherCollider) {
+    auto tw = MakeWorld();
+    // A kinematic roll whose solid colliders sit on two children; a trigger touches only the second.
+    Engine::SceneObject& roll = tw->CreateObject("Roll");
+    roll.AddComponent<Engine::RigidBody>().SetIsKinematic(true);
+    roll.CreateChild("Left").AddComponent<Engine::BoxCollider>();
+    Engine::SceneObject& right = roll.CreateChild("Right");
+    right.GetTransform().SetLocalPosition({3, 0, 0});
+    right.AddComponent<Engine::BoxCollider>();
+    Engine::SceneObject& zone = Box(tw.World(), "Zone", {3.5f, 0, 0}, {1, 1, 1}, true);
+    auto& log = zone.AddComponent<TriggerLog>();
+    auto& rightLog = right.AddComponent<TriggerLog>();
+    tw.Step();
+    EXPECT_EQ(log.Lines, (std::vector<std::string>{"Enter:Right", "Stay:Right"}));
+    EXPECT_EQ(rightLog.Lines, (std::vector<std::string>{"Enter:Zone", "Stay:Zone"}));
+}
+
+}  // namespace

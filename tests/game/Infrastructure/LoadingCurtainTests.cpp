@@ -1,0 +1,128 @@
+// The loading curtain's fades: timing, touch catching, and fades that interrupt each other.
+
+#include "Infrastructure/LoadingCurtain.h"
+#include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sets the curtain's authored fields the way content does, through its field description.
+class Author final : public Engine::FieldVisitor {
+public:
+    Engine::CanvasGroup* Group = nullptr;
+    float Duration = 0.0f;
+    void Value(std::string_view n, float& v) override {
+        if (n == "_durationFade") {
+            v = Duration;
+        }
+    }
+    void Reference(std::string_view n, Engine::RefSlot& slot) override {
+        if (n == "_curtain") {
+            EXPECT_TRUE(slot.Assign(Group));
+        }
+    }
+    void Value(std::string_view, bool&) override {}
+    void Value(std::string_view, std::int32_t&) override {}
+    void Value(std::string_view, std::string&) override {}
+    void Value(std::string_view, Engine::Vec2&) override {}
+    void Value(std::string_view, Engine::Vec3&) override {}
+    void Value(std::string_view, Engine::Vec4&) override {}
+    void Value(std::string_view, Engine::Quat&) override {}
+    void Value(std::string_view, Engine::Color&) override {}
+    void Value(std::string_view, Engine::Rect&) override {}
+    void Value(std::string_view, Engine::Curve&) override {}
+    void Enum(std::string_view, std::int32_t&, std::span<const Engine::EnumName>) override {}
+    void Asset(std::string_view, Engine::AssetSlot&) override {}
+    void Array(std::string_view, Engine::ArraySlot&) override {}
+    void BeginStruct(std::string_view) override {}
+    void EndStruct() override {}
+};
+
+struct CurtainFixture : ::testing::Test {
+    Testing::TestWorld tw{0.25f};
+    Engine::CanvasGroup* group = nullptr;
+    Infrastructure::LoadingCurtain* curtain = nullptr;
+
+    void Make(float duration, float startAlpha) {
+        Engine::SceneObject& o = tw->CreateObject("Curtain");
+        group = &o.AddComponent<Engine::CanvasGroup>();
+        group->SetAlpha(startAlpha);
+        curtain = &o.AddComponent<Infrastructure::LoadingCurtain>();
+        Author author;
+        author.Group = group;
+        author.Duration = duration;
+        curtain->VisitFields(author);
+        // The game fades during frames; one frame first gives "the last frame" a length.
+        tw.Step();
+    }
+};
+
+TEST_F(CurtainFixture, FadeInTakesItsDurationAndReachesTheTargetExactly) {
+    Make(1.0f, 0.0f);
+    curtain->Show();
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.0f) << "the first step leaves the opacity where it was";
+    EXPECT_TRUE(group->CatchesTouches());
+    std::vector<float> seen;
+    for (int i = 0; i < 5; ++i) {
+        tw.Step();
+        seen.push_back(group->Alpha());
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.0f}));
+}
+
+TEST_F(CurtainFixture, ZeroDurationSetsTheTargetInsideTheCall) {
+    Make(0.0f, 1.0f);
+    curtain->Hide();
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+    EXPECT_FALSE(group->CatchesTouches());
+}
+
+TEST_F(CurtainFixture, HideInTheMiddleOfAFadeInStartsFromThereAndLastsTheFullDuration) {
+    Make(1.0f, 0.0f);
+    curtain->Show();
+    tw.Step(2);
+    ASSERT_FLOAT_EQ(group->Alpha(), 0.5f);
+    curtain->Hide();
+    EXPECT_FALSE(group->CatchesTouches()) << "a fade-out lets touches through at its start";
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.5f);
+    tw.Step(2);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.25f) << "half of the way down after half of the duration";
+    tw.Step(2);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+}
+
+TEST_F(CurtainFixture, ShowWhileShownStaysUpAndHideThenShowInOneFrameChangesNothing) {
+    Make(1.0f, 1.0f);
+    curtain->Show();
+    tw.Step(2);
+    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+    EXPECT_TRUE(group->CatchesTouches());
+    curtain->Hide();
+    curtain->Show();
+    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+    EXPECT_TRUE(group->CatchesTouches());
+    tw.Step(5);
+    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+}
+
+TEST_F(CurtainFixture, ACurtainWithoutItsGroupFailsAtItsFirstFadeAndSaysWhy) {
+    Engine::SceneObject& o = tw->CreateObject("Curtain");
+    auto& bare = o.AddComponent<Infrastructure::LoadingCurtain>();
+    bare.Show();
+    EXPECT_TRUE(tw.Log().Contains("_curtain is not set"));
+    tw.Step();
+}
+
+TEST_F(CurtainFixture, SurvivesSceneChanges) {
+    tw->CreateScene("Initial");
+    Make(1.0f, 0.0f);
+    tw->ReplaceScenes("Main");
+    tw.Step();
+    EXPECT_EQ(curtain->GetObject().GetScene(), &tw->PersistentScene());
+}
+
+}  // namespace
