@@ -1,6 +1,8 @@
 #include "app/FrameLoop.h"
 
+#include "app/FrameStats.h"
 #include "app/ShutdownSignal.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -11,15 +13,19 @@ namespace App {
 
 const char* ToString(StopReason reason) {
     switch (reason) {
-        case StopReason::WindowClosed: return "the window was closed";
-        case StopReason::FramesDone: return "the requested frames have run";
-        case StopReason::Signal: return "a stop signal arrived";
-        case StopReason::QuitRequested: return "the game asked to quit";
+        case StopReason::WindowClosed:
+            return "the window was closed";
+        case StopReason::FramesDone:
+            return "the requested frames have run";
+        case StopReason::Signal:
+            return "a stop signal arrived";
+        case StopReason::QuitRequested:
+            return "the game asked to quit";
     }
     return "unknown";
 }
 
-StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& options) {
+StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& options, FrameStats* stats) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     std::int64_t frames = 0;
@@ -46,13 +52,25 @@ StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& op
                 dt = 1.0f / 60.0f;
             }
         }
+        const double interval = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
+        if (options.FixedDt > 0.0f) {
+            // A fixed frame time promises the same run on every machine: loads may not race the frames.
+            if (auto* assets = world.FindModule<Engine::AssetSystem>()) {
+                assets->WaitForWorker();
+            }
+        }
         world.Step(dt);
         host.EndFrame(world);
         ++frames;
+        if (stats != nullptr) {
+            stats->Record(std::chrono::duration<double>(Clock::now() - frameStart).count(),
+                          frames == 1 ? 1.0 / 60.0 : interval);
+        }
 
         if (host.WantsFramePacing()) {
-            const int fps = world.GetApplication().TargetFrameRate() > 0 ? world.GetApplication().TargetFrameRate() : 60;
+            const int fps =
+                world.GetApplication().TargetFrameRate() > 0 ? world.GetApplication().TargetFrameRate() : 60;
             const auto budget = std::chrono::duration<double>(1.0 / fps);
             const auto spent = Clock::now() - frameStart;
             if (spent < budget) {

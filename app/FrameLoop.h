@@ -15,7 +15,11 @@ enum class StopReason { WindowClosed, FramesDone, Signal, QuitRequested };
 
 const char* ToString(StopReason reason);
 
+class FrameStats;
+
 // Runs until the window closes, --frames runs out, a signal arrives or the game asks to quit.
-StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& options);
+// stats, if given, records every frame's time.
+StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& options,
+                        FrameStats* stats = nullptr);
 
 }  // namespace App

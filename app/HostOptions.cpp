@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <iostream>
 #include <sstream>
 
@@ -31,8 +32,33 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     cli.set_version_flag("--version", "unroll 0.1");
 
     bool headless = false;
-    cli.add_flag("--headless", headless, "Run without a window and without a GPU");
-    cli.add_option("--frames", out.Frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    bool offscreen = false;
+    auto* headlessFlag = cli.add_flag("--headless", headless, "Run without a window and without a GPU");
+    cli.add_flag("--offscreen", offscreen, "Render with a real GL context but no window (needs no display)")
+        ->excludes(headlessFlag);
+    auto* frames =
+        cli.add_option("--frames", out.Frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", out.Screenshot,
+                   "Write the last frame to this PNG file (not with --headless)")
+        ->excludes(headlessFlag)
+        ->check(
+            [](const std::string& value) -> std::string {
+                const std::filesystem::path file(value);
+                std::string ext = file.extension().string();
+                for (char& c : ext) {
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+                if (ext != ".png") {
+                    return "the screenshot is written as PNG; give a file name ending in .png";
+                }
+                const std::filesystem::path dir = file.parent_path();
+                if (!dir.empty() && !std::filesystem::is_directory(dir)) {
+                    return "the folder " + dir.string() + " does not exist";
+                }
+                return {};
+            },
+            "FILE.png");
+    cli.add_flag("--stats", out.Stats, "Log frame-time percentiles on exit");
     cli.add_option("--fixed-dt", out.FixedDt, "Step every frame by this many seconds instead of real time")
         ->check(CLI::PositiveNumber);
     auto* seed = cli.add_option("--seed", out.Seed, "Seed of the random source");
@@ -56,7 +82,8 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
-    out.Host = headless ? HostKind::Headless : HostKind::Window;
+    out.Host = headless ? HostKind::Headless : offscreen ? HostKind::Offscreen : HostKind::Window;
+    out.FramesGiven = frames->count() > 0;
     out.SeedGiven = seed->count() > 0;
     if (!safeArea.empty()) {
         out.SafeArea = ParseSafeAreaInsets(safeArea);

@@ -8,7 +8,7 @@
 
 namespace App {
 
-enum class HostKind { Window, Headless };
+enum class HostKind { Window, Offscreen, Headless };
 
 // Insets of the screen's safe area in pixels, as a phone with a notch reports them.
 struct SafeAreaInsets {
@@ -27,8 +27,14 @@ struct HostOptions {
     std::optional<std::filesystem::path> DataDir;
     std::optional<std::filesystem::path> ContentDir;
     std::string LogLevel = "info";
+    bool CheckContent = false;  // load every catalog entry, report faults, exit
+    // Renders the last frame to this PNG (window or offscreen host; with no display the
+    // offscreen host is taken). Without --frames the offscreen host then runs one frame.
+    std::optional<std::filesystem::path> Screenshot;
+    bool FramesGiven = false;
+    // Logs frame-time percentiles on exit.
+    bool Stats = false;
     std::optional<SafeAreaInsets> SafeArea;  // --safe-area L,T,R,B; none: the whole window is safe
-    bool CheckContent = false;               // load every catalog entry, report faults, exit
 };
 
 // Parses argv. Returns the exit code to leave with when the program should not run (help shown,

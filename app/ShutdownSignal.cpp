@@ -8,7 +8,9 @@ namespace App {
 namespace {
 std::atomic<bool> g_received{false};
 
-extern "C" void OnSignal(int) { g_received.store(true); }
+extern "C" void OnSignal(int) {
+    g_received.store(true);
+}
 }  // namespace
 
 void ShutdownSignal::Install() {
@@ -20,8 +22,12 @@ void ShutdownSignal::Install() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool ShutdownSignal::Received() { return g_received.load(); }
+bool ShutdownSignal::Received() {
+    return g_received.load();
+}
 
-void ShutdownSignal::Reset() { g_received.store(false); }
+void ShutdownSignal::Reset() {
+    g_received.store(false);
+}
 
 }  // namespace App

@@ -3,12 +3,17 @@
 
 #include "app/ContentCheck.h"
 #include "app/FrameLoop.h"
+#include "app/GameSetup.h"
+#include "app/FrameStats.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/OffscreenHost.h"
 #include "app/ShutdownSignal.h"
 #include "app/WindowHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 
 #include <cstdio>
 #include <iostream>
@@ -28,7 +33,7 @@ int main(int argc, char** argv) {
     Engine::Log::SetLevel(level);
     if (options.CheckContent) {
         const auto content = options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
-        return App::RunContentCheck(content, {}, std::cout);
+        return App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
     }
     App::ShutdownSignal::Install();
 
@@ -42,31 +47,86 @@ int main(int argc, char** argv) {
     }
     app.SetContentPath(options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR));
 
-    std::unique_ptr<App::IHost> host;
-    if (options.Host == App::HostKind::Headless) {
-        host = std::make_unique<App::HeadlessHost>(options.FixedDt <= 0.0f);
-    } else {
-        host = std::make_unique<App::WindowHost>();
+    Engine::Screen::Of(*world);
+    Engine::Input::Of(*world);
+
+    // An offscreen run has no window to close: a screenshot without --frames takes one frame.
+    if (options.Screenshot && !options.FramesGiven && options.Host == App::HostKind::Offscreen) {
+        options.Frames = 1;
     }
+    auto makeHost = [&options](App::HostKind kind) -> std::unique_ptr<App::IHost> {
+        switch (kind) {
+            case App::HostKind::Headless:
+                return std::make_unique<App::HeadlessHost>(options.FixedDt <= 0.0f);
+            case App::HostKind::Offscreen:
+                return std::make_unique<App::OffscreenHost>(options.FixedDt <= 0.0f);
+            case App::HostKind::Window:
+                break;
+        }
+        return std::make_unique<App::WindowHost>();
+    };
+    std::unique_ptr<App::IHost> host = makeHost(options.Host);
     std::string error;
-    if (!host->Open(*world, error)) {
+    bool opened = host->Open(*world, error);
+    if (!opened && options.Screenshot && options.Host == App::HostKind::Window) {
+        // No display, but a picture was asked for: draw it offscreen instead.
+        Engine::Log::Info("No window ({}); taking the screenshot offscreen", error);
+        host->Close();
+        options.Host = App::HostKind::Offscreen;
+        if (!options.FramesGiven) {
+            options.Frames = 1;
+        }
+        host = makeHost(options.Host);
+        error.clear();
+        opened = host->Open(*world, error);
+    }
+    if (!opened) {
         std::fprintf(stderr,
                      "unroll: %s.\n"
-                     "unroll: to run without a window, use --headless (for example: unroll --headless --frames 600).\n",
+                     "unroll: to run without a window, use --headless (for example: unroll --headless "
+                     "--frames 600).\n",
                      error.c_str());
         return 2;
     }
-    Engine::Log::Info("Unroll started ({}); saving progress under {}",
-                      options.Host == App::HostKind::Headless ? "headless" : "window", app.PersistentDataPath().string());
+    auto* glHost = dynamic_cast<App::GlHost*>(host.get());
+    App::FrameStats stats;
+    if (glHost != nullptr) {
+        glHost->SetFrameStats(&stats);
+        if (options.Screenshot) {
+            glHost->CaptureFrame(options.Frames);
+        }
+    }
+    const char* hostName = options.Host == App::HostKind::Headless    ? "headless"
+                           : options.Host == App::HostKind::Offscreen ? "offscreen"
+                                                                      : "window";
+    Engine::Log::Info("Unroll started ({}); saving progress under {}", hostName,
+                      app.PersistentDataPath().string());
 
-    // Until the game is wired in, the world holds one empty scene.
-    world->CreateScene("Empty");
+    try {
+        App::GameSetup::Start(*world);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "unroll: the game cannot start: %s\n", e.what());
+        return 3;
+    }
 
-    const App::StopReason reason = App::RunFrameLoop(*host, *world, options);
+    const App::StopReason reason = App::RunFrameLoop(*host, *world, options, &stats);
     Engine::Log::Info("Shutting down: {}", App::ToString(reason));
+    if (options.Stats) {
+        Engine::Log::Info("Frame stats: {}", stats.Summary());
+    }
+    int exitCode = 0;
+    if (options.Screenshot && glHost != nullptr) {
+        std::string screenshotError;
+        if (glHost->WriteScreenshot(*options.Screenshot, screenshotError)) {
+            Engine::Log::Info("Screenshot written to {}", options.Screenshot->string());
+        } else {
+            std::fprintf(stderr, "unroll: %s.\n", screenshotError.c_str());
+            exitCode = 1;
+        }
+    }
     world->Shutdown();
     world.reset();
     host->Close();
     Engine::Log::Info("Goodbye");
-    return 0;
+    return exitCode;
 }

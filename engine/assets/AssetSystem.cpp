@@ -418,3 +418,9 @@ bool AssetSystem::IsCached(const std::string& address) const {
 }
 
 }  // namespace Engine
+
+namespace Engine {
+
+void AssetSystem::WaitForWorker() { _worker->WaitIdle(); }
+
+}  // namespace Engine

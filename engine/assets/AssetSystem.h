@@ -128,6 +128,11 @@ public:
     SceneObject& Instantiate(const Template& tpl, Transform* parent = nullptr,
                              const Template::BeforeHooks& beforeHooks = {});
 
+    // Blocks until the worker has read and parsed everything asked of it so far; the results then
+    // wait in the main-thread queue for the next frame. A host stepping a fixed frame time calls it
+    // before each frame, so that every load takes the same number of frames on every machine.
+    void WaitForWorker();
+
     // --- Introspection ----------------------------------------------------------------------------
     // True while something still holds the asset last loaded from address.
     bool IsCached(const std::string& address) const;

@@ -36,6 +36,7 @@ void Worker::Run() {
             }
             job = std::move(_jobs.front());
             _jobs.pop_front();
+            _busy = true;
         }
         try {
             job();
@@ -43,7 +44,17 @@ void Worker::Run() {
             // Jobs report their own failures; anything left is a bug worth seeing, not a crash.
             Log::Error("Asset worker job failed: {}", e.what());
         }
+        {
+            std::lock_guard lock(_mutex);
+            _busy = false;
+        }
+        _idle.notify_all();
     }
+}
+
+void Worker::WaitIdle() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _stopping || (_jobs.empty() && !_busy); });
 }
 
 }  // namespace Engine::Internal

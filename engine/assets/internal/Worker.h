@@ -18,12 +18,16 @@ public:
     Worker& operator=(const Worker&) = delete;
 
     void Post(std::function<void()> job);
+    // Blocks until every job posted so far has run.
+    void WaitIdle();
 
 private:
     void Run();
 
     std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _idle;
+    bool _busy = false;
     std::deque<std::function<void()>> _jobs;
     bool _stopping = false;
     std::thread _thread;  // last: starts after the queue exists

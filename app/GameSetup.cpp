@@ -1,0 +1,62 @@
+#include "app/GameSetup.h"
+
+#include "Infrastructure/GameTypes.h"
+#include "engine/animation/AnimationComponents.h"
+#include "engine/animation/AnimationControllerLoader.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/di/RegisterComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace App {
+
+void GameSetup::RegisterTypes(Engine::World& world, Engine::AssetSystem& assets) {
+    Engine::ComponentRegistry& components = world.Components();
+    Engine::RegisterPhysicsComponents(components);
+    Engine::RegisterRenderComponents(components);
+    Engine::RegisterAnimationComponents(components);
+    Engine::AnimationControllerLoader::RegisterWith(assets);
+    Engine::DI::RegisterComponents(components);
+    components.Register<Engine::CanvasGroup>("CanvasGroup");
+    Infrastructure::GameTypes::Register(components, assets);
+}
+
+std::string GameSetup::FirstScene(Engine::World& world) {
+    const auto path = world.GetApplication().ContentPath() / "project.json";
+    std::ifstream in(path);
+    if (!in) {
+        throw Engine::ContentError("project.json", "",
+                                   "missing: the content directory must name its first scene");
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) {
+        throw Engine::ContentError("project.json", "", "malformed JSON");
+    }
+    auto it = j.find("FirstScene");
+    if (it == j.end() || !it->is_string()) {
+        throw Engine::ContentError("project.json", "/FirstScene", "expected the name of a scene");
+    }
+    return it->get<std::string>();
+}
+
+void GameSetup::Start(Engine::World& world) {
+    Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(world);
+    RegisterTypes(world, assets);
+    const std::string first = FirstScene(world);
+    Engine::Log::Info("Opening the first scene '{}'", first);
+    assets.LoadScene(first).OnCompleted([first](const Engine::SceneHandle& done) {
+        if (done.Failed()) {
+            Engine::Log::Error("The first scene could not be opened: {}", done.Error());
+        }
+    });
+}
+
+}  // namespace App

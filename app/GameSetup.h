@@ -1,0 +1,25 @@
+#pragma once
+// Wires the engine's modules and the game together: every type content can name, and the first
+// scene, from which the game's containers start everything else.
+
+#include <string>
+
+namespace Engine {
+class AssetSystem;
+class World;
+}  // namespace Engine
+
+namespace App {
+
+class GameSetup {
+public:
+    // Component types, records and asset loaders of the engine modules and of the game.
+    static void RegisterTypes(Engine::World& world, Engine::AssetSystem& assets);
+    // Adds the asset system to the world, registers every type, and opens the first scene named by
+    // the content's project.json ({"FirstScene": "Initial"}). Throws when it cannot.
+    static void Start(Engine::World& world);
+    // The first scene named by project.json in the content directory.
+    static std::string FirstScene(Engine::World& world);
+};
+
+}  // namespace App

@@ -1,0 +1,65 @@
+#pragma once
+// What the window and offscreen hosts share: SDL2 with an OpenGL ES 3.0 context, the renderer,
+// touch and mouse input, the screen size, the stats overlay (F3 or F) and screenshots.
+
+#include "app/IHost.h"
+#include "engine/input/SdlInputTranslator.h"
+#include "engine/render/Image.h"
+
+#include <cstdint>
+#include <filesystem>
+
+struct SDL_Window;
+
+namespace Engine {
+class Renderer;
+}
+
+namespace App {
+
+class FrameStats;
+
+class GlHost : public IHost {
+public:
+    static constexpr int DefaultWidth = 540;
+    static constexpr int DefaultHeight = 960;
+
+    ~GlHost() override;
+    bool Open(Engine::World& world, std::string& error) override;
+    bool PumpEvents(Engine::World& world) override;
+    void EndFrame(Engine::World& world) override;
+    bool WantsFramePacing() const override { return _paceFrames; }
+    void Close() override;
+
+    // The overlay reads these; nullptr hides its figures.
+    void SetFrameStats(const FrameStats* stats) { _stats = stats; }
+    bool StatsOverlayVisible() const { return _showStats; }
+    void SetStatsOverlayVisible(bool visible) { _showStats = visible; }
+
+    // Keeps the picture of frame number `frame` (1 is the first; 0: of every frame, so the last
+    // one is kept however the run ends) for WriteScreenshot.
+    void CaptureFrame(std::int64_t frame) { _captureFrame = frame; }
+    // Writes the kept picture as PNG. False with a message when there is none or writing failed.
+    bool WriteScreenshot(const std::filesystem::path& file, std::string& error) const;
+
+protected:
+    enum class Mode { Window, Offscreen };
+    GlHost(Mode mode, bool paceFrames) : _mode(mode), _paceFrames(paceFrames) {}
+
+private:
+    void UpdateScreen(Engine::World& world);
+
+    Mode _mode;
+    bool _paceFrames;
+    SDL_Window* _window = nullptr;
+    void* _glContext = nullptr;
+    bool _sdlStarted = false;
+    Engine::SdlInputTranslator _translator;
+    const FrameStats* _stats = nullptr;
+    bool _showStats = false;
+    std::int64_t _captureFrame = -1;
+    std::int64_t _framesEnded = 0;
+    Engine::Image _captured;
+};
+
+}  // namespace App

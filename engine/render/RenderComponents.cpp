@@ -1,0 +1,16 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace Engine {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<Camera>("Camera");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<DirectionalLight>("DirectionalLight");
+}
+
+}  // namespace Engine

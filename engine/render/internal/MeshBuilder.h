@@ -1,0 +1,37 @@
+#pragma once
+// The engine's meshes as plain vertex and index lists, built in code (no GL here, so the shapes
+// can be checked without a context). Triangles wind outwards:
+// their corners a, b, c satisfy cross(b - a, c - a) pointing out of the shape in world space.
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine::Internal {
+
+struct MeshVertex {
+    Vec3 Position;
+    Vec3 Normal;
+    Vec2 Uv;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> Vertices;
+    std::vector<std::uint16_t> Indices;
+    Vec3 HalfExtents{0.5f};  // of the shape in its own units, for culling and shadows
+};
+
+// The unit shape of a kind. param: the tube's inner radius fraction (0..1), the capsule's height
+// over its diameter (>= 1); ignored by the others.
+MeshData BuildMesh(MeshKind kind, float param);
+
+// The value BuildMesh should be called with for a renderer, rounded so that similar renderers
+// share one cached mesh.
+float MeshParam(const MeshRenderer& renderer);
+
+// The scale that turns the unit shape into the renderer's size.
+Vec3 MeshScale(const MeshRenderer& renderer);
+
+}  // namespace Engine::Internal

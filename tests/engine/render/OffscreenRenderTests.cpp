@@ -1,0 +1,274 @@
+// Drawing for real on an offscreen GL context: what ends up in the framebuffer and in a screenshot.
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "tests/engine/render/OffscreenGl.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// SDL keeps a little bookkeeping for the GL driver we hold loaded (see app/GlHost.cpp); that is
+// the only memory the sanitizer's leak check may find at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2-2.0.so\n";
+}
+
+namespace {
+
+using namespace Engine;
+
+constexpr int Width = 90;
+constexpr int Height = 160;
+
+struct Rgb {
+    int R, G, B;
+};
+
+// A world with a camera at the origin looking along +Z, drawn by a renderer on a small surface.
+class OffscreenRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _tw.emplace();
+        std::string why;
+        if (!_gl.Open(Width, Height, why)) {
+            GTEST_SKIP() << "no GL context can be made here: " << why;
+        }
+        Screen::Of(World()).SetSize(Width, Height);
+        _renderer = &Renderer::Install(World());
+        CameraObject = &World().CreateObject("Camera");
+        MainCamera = &CameraObject->AddComponent<Camera>();
+    }
+    void TearDown() override { _tw.reset(); }  // the renderer goes before the context
+
+    Engine::World& World() { return _tw->World(); }
+    Renderer& GetRenderer() { return *_renderer; }
+    Testing::TestWorld& Tw() { return *_tw; }
+
+    MeshRenderer& AddMesh(const char* name, MeshKind kind, Vec3 position, Color color,
+                          Vec3 size = Vec3(1.0f)) {
+        SceneObject& o = World().CreateObject(name);
+        o.GetTransform().SetPosition(position);
+        auto& mr = o.AddComponent<MeshRenderer>();
+        mr.SetMesh(kind);
+        mr.SetSize(size);
+        mr.SetColor(color);
+        return mr;
+    }
+
+    // Steps one frame (the Render phase draws) and reads the picture back.
+    Image Frame() {
+        _tw->Step();
+        return ReadFramebuffer(Width, Height);
+    }
+    static Rgb PixelAt(const Image& image, int x, int yFromTop) {
+        const std::uint8_t* p = image.At(x, yFromTop);
+        return {p[0], p[1], p[2]};
+    }
+    static Rgb Centre(const Image& image) { return PixelAt(image, Width / 2, Height / 2); }
+
+    SceneObject* CameraObject = nullptr;
+    Camera* MainCamera = nullptr;
+
+private:
+    std::optional<Testing::TestWorld> _tw;
+    Testing::OffscreenGl _gl;
+    Renderer* _renderer = nullptr;
+};
+
+bool IsRed(Rgb c) {
+    return c.R > 150 && c.G < 60 && c.B < 60;
+}
+
+TEST_F(OffscreenRender, RedBoxInFrontOfTheCameraFillsTheCentre) {
+    AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});
+    MainCamera->SetClearColor({0, 0, 1, 1});
+    const Image image = Frame();
+    const Rgb centre = Centre(image);
+    EXPECT_TRUE(IsRed(centre)) << centre.R << " " << centre.G << " " << centre.B;
+    const Rgb corner = PixelAt(image, 0, 0);
+    EXPECT_EQ(corner.R, 0);
+    EXPECT_EQ(corner.B, 255) << "the corner shows the clear colour";
+    EXPECT_EQ(GetRenderer().LastFrameStats().DrawCalls, 1);
+}
+
+TEST_F(OffscreenRender, EveryMeshKindIsVisibleFromTheFrontAndNothingBehindTheCameraIsDrawn) {
+    MainCamera->SetClearColor({0, 0, 0, 1});
+    for (MeshKind kind : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Tube, MeshKind::Sphere,
+                          MeshKind::Capsule, MeshKind::Plane, MeshKind::Quad}) {
+        auto& mr = AddMesh(ToString(kind), kind, {0, 0, 5}, {1, 0, 0, 1});
+        if (kind == MeshKind::Plane) {
+            // A table top seen from above.
+            mr.GetTransform().SetPosition({0, -1, 3});
+            mr.SetSize({4, 1, 8});
+        }
+        if (kind == MeshKind::Tube) {
+            // Lying on its side, looked into from the front, the hole shows the background.
+            mr.GetTransform().SetEulerAngles({90, 0, 0});
+            mr.SetInnerRadius(0.5f);
+            mr.SetSize({2, 1, 2});
+        }
+        const Image image = Frame();
+        const Rgb probe = kind == MeshKind::Plane  ? PixelAt(image, Width / 2, Height - 4)
+                          : kind == MeshKind::Tube ? PixelAt(image, Width / 2 + 21, Height / 2)
+                                                   : Centre(image);
+        EXPECT_TRUE(IsRed(probe)) << ToString(kind) << ": " << probe.R << " " << probe.G << " " << probe.B;
+        if (kind == MeshKind::Tube) {
+            EXPECT_EQ(Centre(image).R, 0) << "the tube's hole";
+        }
+        mr.GetObject().SetActive(false);  // Destroy would only take effect after the next frame
+        World().Destroy(mr.GetObject());
+    }
+    // A quad faces -Z: from behind it is culled.
+    AddMesh("Back", MeshKind::Quad, {0, 0, 5}, {1, 0, 0, 1}).GetTransform().SetEulerAngles({0, 180, 0});
+    AddMesh("Behind", MeshKind::Box, {0, 0, -5}, {0, 1, 0, 1});
+    const Image image = Frame();
+    EXPECT_EQ(Centre(image).R, 0);
+    EXPECT_EQ(Centre(image).G, 0);
+    EXPECT_EQ(GetRenderer().LastFrameStats().Culled, 1) << "the box behind the camera";
+}
+
+TEST_F(OffscreenRender, NearerOpaqueHidesFartherAndTransparentBlendsOverBoth) {
+    AddMesh("Far", MeshKind::Box, {0, 0, 8}, {0, 0, 1, 1}, {3, 3, 1});
+    AddMesh("Near", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});  // added later, drawn in front anyway
+    Rgb c = Centre(Frame());
+    EXPECT_TRUE(IsRed(c));
+
+    auto& glass = AddMesh("Glass", MeshKind::Quad, {0, 0, 3}, {0, 1, 0, 0.5f}, {2, 2, 1});
+    glass.Material().SetTransparent(true);
+    glass.Material().SetUnlit(true);
+    c = Centre(Frame());
+    EXPECT_GT(c.R, 60);
+    EXPECT_GT(c.G, 100);
+    EXPECT_LT(c.G, 160) << "half green over red: blended, not replaced";
+}
+
+TEST_F(OffscreenRender, LightingIsSoftAndFollowsTheLight) {
+    auto& ball = AddMesh("Ball", MeshKind::Sphere, {0, 0, 4}, {1, 1, 1, 1}, Vec3(2.5f));
+    ball.SetCastShadow(false);
+    SceneObject& sun = World().CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({0, 90, 0});  // shining along +X: the left side is lit
+    auto& light = sun.AddComponent<DirectionalLight>();
+    light.SetColor({1, 1, 1, 1});
+    light.SetIntensity(1.0f);
+    light.SetAmbient({0.3f, 0.3f, 0.3f, 1});
+    const Image image = Frame();
+    const Rgb left = PixelAt(image, Width / 2 - 25, Height / 2);
+    const Rgb right = PixelAt(image, Width / 2 + 25, Height / 2);
+    EXPECT_GT(left.R, right.R + 60) << left.R << " vs " << right.R;
+    EXPECT_GT(right.R, 40) << "the side away from the light is not black";
+}
+
+TEST_F(OffscreenRender, TextureOffsetMovesTheTextureAndMissingTexturesAreLoggedOnce) {
+    auto& quad = AddMesh("Quad", MeshKind::Quad, {0, 0, 2}, {1, 1, 1, 1}, {4, 4, 1});
+    quad.Material().SetTexture("checker");
+    quad.Material().SetUnlit(true);
+    quad.SetTextureOffset({1.0f / 16.0f, 1.0f / 16.0f});  // the centre inside a square, not on a corner
+    const Rgb before = Centre(Frame());
+    quad.SetTextureOffset({1.0f / 16.0f + 0.125f, 1.0f / 16.0f});  // one square along
+    const Rgb after = Centre(Frame());
+    EXPECT_GT(std::abs(before.R - after.R), 60) << before.R << " vs " << after.R;
+
+    quad.Material().SetTexture("Textures/DoesNotExist.png");
+    const Rgb untextured = Centre(Frame());
+    Frame();
+    EXPECT_GT(untextured.R, 250) << "drawn in its colour";
+    EXPECT_EQ(Tw().Log().CountContaining("Textures/DoesNotExist.png"), 1u);
+}
+
+TEST_F(OffscreenRender, PngTexturesLoadFromTheContentDirectory) {
+    World().GetApplication().SetContentPath(Tw().TempDir());
+    Image green;
+    green.Width = 2;
+    green.Height = 2;
+    green.Pixels = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    std::string error;
+    ASSERT_TRUE(WritePng(green, Tw().TempDir() / "green.png", error)) << error;
+    auto& quad = AddMesh("Quad", MeshKind::Quad, {0, 0, 2}, {1, 1, 1, 1}, {4, 4, 1});
+    quad.Material().SetTexture("green.png");
+    quad.Material().SetUnlit(true);
+    const Rgb c = Centre(Frame());
+    EXPECT_EQ(c.R, 0);
+    EXPECT_EQ(c.G, 255);
+}
+
+TEST_F(OffscreenRender, ShadowDarkensTheTableUnderAnObject) {
+    MainCamera->GetTransform().SetPosition({0, 6, -4});
+    MainCamera->GetTransform().LookAt({0, 0, 1});
+    auto& table = AddMesh("Table", MeshKind::Plane, {0, 0, 0}, {1, 1, 1, 1}, {20, 1, 20});
+    table.Material().SetUnlit(true);
+    const Rgb bare = Centre(Frame());
+    AddMesh("Roll", MeshKind::Cylinder, {0, 0.4f, 1}, {1, 1, 1, 1}, {1.0f, 0.8f, 1.0f});
+    const Image image = Frame();
+    EXPECT_EQ(GetRenderer().LastFrameStats().ShadowsDrawn, 1) << "the roll, not the table below the plane";
+    // Just in front of the roll, on the table, the blob shows.
+    const Vec3 beside = MainCamera->WorldToScreenPoint({0.0f, 0.0f, 0.42f});
+    const Rgb shaded = PixelAt(image, static_cast<int>(beside.x), Height - 1 - static_cast<int>(beside.y));
+    EXPECT_LT(shaded.R, bare.R - 10);
+    EXPECT_GT(shaded.R, 80) << "soft, not black";
+}
+
+TEST_F(OffscreenRender, OverlayPassesRunAfterTheSceneWithTheFramebufferSize) {
+    AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});
+    std::vector<std::pair<int, int>> calls;
+    const auto id = GetRenderer().AddOverlayPass([&](int w, int h) {
+        calls.emplace_back(w, h);
+        GetRenderer().DrawDebugText("########", {Width / 2.0f - 20.0f, Height / 2.0f + 6.0f}, 3.0f,
+                                    {1, 1, 1, 1});
+    });
+    // White pixels inside the red box: the text went on top of the scene.
+    auto whiteOverTheBox = [](const Image& image) {
+        int white = 0;
+        for (int y = Height / 2 - 10; y < Height / 2 + 10; ++y) {
+            for (int x = Width / 2 - 10; x < Width / 2 + 10; ++x) {
+                white += PixelAt(image, x, y).G > 200 ? 1 : 0;
+            }
+        }
+        return white;
+    };
+    EXPECT_GT(whiteOverTheBox(Frame()), 20);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{Width, Height}}));
+    GetRenderer().RemoveOverlayPass(id);
+    EXPECT_EQ(whiteOverTheBox(Frame()), 0);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(OffscreenRender, ScreenshotFileHoldsTheFrame) {
+    AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});
+    const Image frame = Frame();
+    const auto file = Tw().TempDir() / "shot.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(frame, file, error)) << error;
+    Image read;
+    ASSERT_TRUE(ReadImage(file, read, error)) << error;
+    ASSERT_EQ(read.Width, Width);
+    ASSERT_EQ(read.Height, Height);
+    EXPECT_TRUE(IsRed(Centre(read)));
+    const Color clear = Camera::DefaultClearColor;
+    const Rgb corner = PixelAt(read, 0, 0);
+    EXPECT_NEAR(corner.R, clear.R * 255.0f, 1.5f);
+    EXPECT_NEAR(corner.G, clear.G * 255.0f, 1.5f);
+    EXPECT_NEAR(corner.B, clear.B * 255.0f, 1.5f);
+
+    EXPECT_FALSE(WritePng(frame, Tw().TempDir() / "missing" / "shot.png", error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    EXPECT_FALSE(ReadImage(Tw().TempDir() / "none.png", read, error));
+    EXPECT_NE(error.find("none.png"), std::string::npos) << error;
+}
+
+TEST_F(OffscreenRender, WithNoCameraOnlyTheBackgroundIsDrawnAndThatIsLogged) {
+    World().Destroy(*CameraObject);
+    AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});
+    Tw().Step();
+    const Rgb c = Centre(Frame());
+    EXPECT_NEAR(c.B, Camera::DefaultClearColor.B * 255.0f, 1.5f);
+    EXPECT_EQ(Tw().Log().CountContaining("No enabled camera"), 1u);
+}
+
+}  // namespace
