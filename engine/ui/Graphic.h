@@ -1,5 +1,5 @@
 #pragma once
-// Graphic: what an Image and a Text share. Its colour is drawn multiplied by a tint (a button's
+// Graphic: what a UiImage and a Text share. Its colour is drawn multiplied by a tint (a button's
 // pressed colour) and by the opacity of every canvas group above it. A graphic that is a touch
 // target takes the touches that land on its rectangle (see PointerRouter).
 

@@ -4,9 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 
 namespace Engine {
@@ -15,7 +15,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<UiRect>("UiRect");
     registry.Register<Canvas>("Canvas");
     registry.Register<CanvasGroup>("CanvasGroup");
-    registry.Register<Image>("Image");
+    registry.Register<UiImage>("UiImage");
     registry.Register<Text>("Text");
     registry.Register<Button>("Button");
     registry.Register<ScrollView>("ScrollView");

@@ -3,8 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ void Draw(SceneObject& o, std::vector<UiQuad>& out) {
             if (!c.IsActiveAndEnabled()) {
                 continue;
             }
-            if (const auto* image = dynamic_cast<const Image*>(&c)) {
+            if (const auto* image = dynamic_cast<const UiImage*>(&c)) {
                 UiQuad q;
                 q.Kind = image->Texture().empty() ? UiQuadKind::Solid : UiQuadKind::Textured;
                 q.Box = rect->ScreenRect();

@@ -2,8 +2,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiImage.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestWorld.h"
 
@@ -165,9 +165,9 @@ TEST(CanvasGroupOpacity, MultipliesDownTheTreeIntoWhatIsDrawn) {
     Engine::UiRect& panel = UiTest::MakeElement(window.GetObject(), "Panel", {200, 200});
     panel.GetObject().AddComponent<Engine::CanvasGroup>().SetAlpha(0.5f);
     Engine::UiRect& icon = UiTest::MakeElement(panel.GetObject(), "Icon", {50, 50});
-    icon.GetObject().AddComponent<Engine::Image>().SetColor({1, 0, 0, 0.8f});
+    icon.GetObject().AddComponent<Engine::UiImage>().SetColor({1, 0, 0, 0.8f});
     Engine::UiRect& hidden = UiTest::MakeElement(canvas.GetObject(), "Hidden", {50, 50});
-    hidden.GetObject().AddComponent<Engine::Image>();
+    hidden.GetObject().AddComponent<Engine::UiImage>();
     hidden.GetObject().AddComponent<Engine::CanvasGroup>().SetAlpha(0.0f);
 
     const auto quads = Engine::BuildUiDrawList(tw.World());

@@ -3,9 +3,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestWorld.h"
 
@@ -32,7 +32,7 @@ struct Ui {
     Engine::Button& MakeButton(Engine::SceneObject& parent, const char* name, Vec2 size, Vec2 position,
                                int& clicks) {
         Engine::UiRect& r = UiTest::MakeElement(parent, name, size, position);
-        r.GetObject().AddComponent<Engine::Image>();
+        r.GetObject().AddComponent<Engine::UiImage>();
         auto& button = r.GetObject().AddComponent<Engine::Button>();
         button.Click.Subscribe([&clicks] { ++clicks; });
         return button;
@@ -86,7 +86,7 @@ TEST(PointerRouting, ACatchingGroupBlocksWhatIsBelowItAndANonCatchingOneLetsThro
     auto& group = curtain.GetObject().AddComponent<Engine::CanvasGroup>();
     Engine::UiRect& backdrop = UiTest::MakeElement(curtain.GetObject(), "Backdrop", {0, 0});
     backdrop.SetAnchors({0, 0}, {1, 1});
-    backdrop.GetObject().AddComponent<Engine::Image>();
+    backdrop.GetObject().AddComponent<Engine::UiImage>();
 
     ui.Tap({540, 960});
     EXPECT_EQ(clicks, 0);
@@ -126,7 +126,7 @@ TEST(PointerRouting, PressAndReleaseMustBothLandOnTheButton) {
     Engine::Button& left = ui.MakeButton(ui.Canvas->GetObject(), "A", {100, 100}, {-200, 0}, a);
     left.SetPressedColor({0.5f, 0.5f, 0.5f, 1.0f});
     ui.MakeButton(ui.Canvas->GetObject(), "B", {100, 100}, {200, 0}, b);
-    auto* image = left.GetObject().GetComponent<Engine::Image>();
+    auto* image = left.GetObject().GetComponent<Engine::UiImage>();
 
     ui.Frame({{0, {340, 960}, PointerPhase::Began}});
     EXPECT_TRUE(left.IsPressed());

@@ -1,9 +1,9 @@
 // Scroll views: the normalised position moves the content, drags follow the finger and stop at
 // the ends.
 
-#include "engine/ui/Image.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiImage.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestWorld.h"
 
@@ -25,7 +25,7 @@ struct List {
 
     List() {
         Content.SetPivot({0, 0});
-        Viewport.GetObject().AddComponent<Engine::Image>();
+        Viewport.GetObject().AddComponent<Engine::UiImage>();
         Scroll.SetContent(&Content);
     }
     Vec2 ContentMin() const { return Content.ScreenRect().Min(); }

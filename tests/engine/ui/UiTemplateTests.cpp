@@ -2,9 +2,9 @@
 
 #include "engine/assets/Template.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiImage.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestWorld.h"
 
@@ -22,7 +22,7 @@ TEST(UiTemplate, ACopiedButtonLandsOnItsAnchorsAndTintsItsOwnImage) {
     rect.SetAnchors({1, 1}, {1, 1});
     rect.SetSizeDelta({100, 100});
     rect.SetAnchoredPosition({-50, -50});
-    auto& image = root->AddComponent<Engine::Image>();
+    auto& image = root->AddComponent<Engine::UiImage>();
     image.SetCornerRadius(12);
     auto& button = root->AddComponent<Engine::Button>();
     button.SetTargetGraphic(&image);
@@ -37,7 +37,7 @@ TEST(UiTemplate, ACopiedButtonLandsOnItsAnchorsAndTintsItsOwnImage) {
     EXPECT_NEAR(screen.Y, 910, 1e-3f);
     EXPECT_NEAR(screen.Width, 50, 1e-3f);
     auto* copiedButton = copy.GetComponent<Engine::Button>();
-    auto* copiedImage = copy.GetComponent<Engine::Image>();
+    auto* copiedImage = copy.GetComponent<Engine::UiImage>();
     EXPECT_EQ(copiedButton->TargetGraphic(), copiedImage) << "the reference follows the copy";
     EXPECT_FLOAT_EQ(copiedImage->CornerRadius(), 12);
     copiedButton->OnPointerDown({});

@@ -1,10 +1,10 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include "engine/core/Fields.h"
 
 namespace Engine {
 
-void Image::VisitFields(FieldVisitor& v) {
+void UiImage::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
     v.Field("_texture", _texture);
     v.Field("_cornerRadius", _cornerRadius);

@@ -1,5 +1,5 @@
 #pragma once
-// Image: a coloured rectangle, optionally textured, optionally with rounded corners.
+// UiImage: a coloured rectangle, optionally textured, optionally with rounded corners.
 
 #include "engine/ui/Graphic.h"
 
@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-class Image final : public Graphic {
+class UiImage final : public Graphic {
 public:
     // The texture's content address; empty draws plain colour. Resolved by the UI renderer.
     const std::string& Texture() const { return _texture; }
