@@ -152,3 +152,18 @@ TEST_F(Chain, TheCurtainCatchesTouchesFromTheFirstFrameOfStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Chain, FromReadingProgressToLoadingTheMainSceneIsOneFrame) {
+    assets->LoadScene(App::GameSetup::FirstScene(tw.World()));
+    auto progressSet = [&] {
+        return Project() != nullptr &&
+               Resolve<Services::PersistentProgress::IPersistentProgressService>().Progress() != nullptr;
+    };
+    ASSERT_TRUE(StepUntil(progressSet));
+    EXPECT_TRUE(InLoadLevelState()) << "progress, SDK and the main scene's load ran in the frame the static data arrived";
+    EXPECT_NE(tw->ActiveSceneName(), "Main") << "the main scene itself arrives in a later frame";
+}
+
+}  // namespace
