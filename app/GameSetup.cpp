@@ -33,7 +33,8 @@ std::string GameSetup::FirstScene(Engine::World& world) {
     const auto path = world.GetApplication().ContentPath() / "project.json";
     std::ifstream in(path);
     if (!in) {
-        throw Engine::ContentError("project.json", "", "missing: the content directory must name its first scene");
+        throw Engine::ContentError("project.json", "",
+                                   "missing: the content directory must name its first scene");
     }
     nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) {

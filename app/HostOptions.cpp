@@ -6,8 +6,26 @@
 
 #include <cctype>
 #include <iostream>
+#include <sstream>
 
 namespace App {
+
+std::optional<SafeAreaInsets> ParseSafeAreaInsets(const std::string& text) {
+    std::istringstream in(text);
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        if (!(in >> values[i]) || values[i] < 0) {
+            return std::nullopt;
+        }
+        if (i < 3 && in.get() != ',') {
+            return std::nullopt;
+        }
+    }
+    if (in.peek() != std::char_traits<char>::eof()) {
+        return std::nullopt;
+    }
+    return SafeAreaInsets{values[0], values[1], values[2], values[3]};
+}
 
 std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     CLI::App cli{"Unroll: tap the toilet rolls, clear the table."};
@@ -51,6 +69,14 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     cli.add_option("--log-level", out.LogLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 
+    std::string safeArea;
+    cli.add_option("--safe-area", safeArea,
+                   "Simulate a phone's safe-area insets in pixels: left,top,right,bottom")
+        ->check([](const std::string& v) {
+            return ParseSafeAreaInsets(v) ? std::string()
+                                          : "expected four whole pixel counts, as in 0,88,0,34";
+        });
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -59,6 +85,9 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     out.Host = headless ? HostKind::Headless : offscreen ? HostKind::Offscreen : HostKind::Window;
     out.FramesGiven = frames->count() > 0;
     out.SeedGiven = seed->count() > 0;
+    if (!safeArea.empty()) {
+        out.SafeArea = ParseSafeAreaInsets(safeArea);
+    }
     return std::nullopt;
 }
 

@@ -10,6 +10,14 @@ namespace App {
 
 enum class HostKind { Window, Offscreen, Headless };
 
+// Insets of the screen's safe area in pixels, as a phone with a notch reports them.
+struct SafeAreaInsets {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
 struct HostOptions {
     HostKind Host = HostKind::Window;
     std::int64_t Frames = 0;  // 0: run until closed or signalled
@@ -26,10 +34,14 @@ struct HostOptions {
     bool FramesGiven = false;
     // Logs frame-time percentiles on exit.
     bool Stats = false;
+    std::optional<SafeAreaInsets> SafeArea;  // --safe-area L,T,R,B; none: the whole window is safe
 };
 
 // Parses argv. Returns the exit code to leave with when the program should not run (help shown,
 // bad arguments), or nothing when it should.
 std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out);
+
+// "L,T,R,B" in whole non-negative pixels; nothing for anything else.
+std::optional<SafeAreaInsets> ParseSafeAreaInsets(const std::string& text);
 
 }  // namespace App

@@ -1,14 +1,19 @@
 // The container's hot paths: asking for a shared object that already exists, and instantiating a
 // level-sized template with injection into every component.
 
+#include "engine/assets/AssetSystem.h"
 #include "engine/di/Container.h"
 #include "engine/di/Injection.h"
+#include "engine/di/TemplateInstantiation.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -120,6 +125,52 @@ void BM_AttachTemplateWithoutInjection(benchmark::State& state) {
     AttachTemplate<Plain, false>(state);
 }
 BENCHMARK(BM_AttachTemplateWithoutInjection)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The level factory's path: a 500-object template loaded from its file once, then copied through
+// the scene container with injection into its 500 components (copy, injection and hooks timed).
+void BM_InstantiateLoadedTemplateWithInjection(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    const auto n = static_cast<int>(state.range(0));
+    const auto dir = std::filesystem::temp_directory_path() / "unroll-bench-di";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream catalog(dir / "catalog.json");
+        catalog
+            << R"({"assets": [{"address": "Level.prefab", "file": "Level.prefab.json", "type": "Template", "id": "b1"}]})";
+        std::ofstream level(dir / "Level.prefab.json");
+        level << R"({"objects": [{"id": 1, "name": "Level", "components": [{"type": "Roll"}]})";
+        for (int i = 2; i <= n; ++i) {
+            level << R"(, {"id": )" << i
+                  << R"(, "name": "Roll", "parent": 1, "components": [{"type": "Roll"}]})";
+        }
+        level << "]}";
+    }
+    Engine::World world;
+    world.CreateScene("Main");
+    world.GetApplication().SetContentPath(dir);
+    world.Components().Register<Roll>("Roll");
+    Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(world);
+    auto handle = assets.Load<Engine::Template>("Level.prefab");
+    while (!handle.IsDone()) {
+        assets.WaitForWorker();
+        world.Step(1.0f / 60.0f);
+    }
+    Engine::DI::Container project("Project", nullptr, &world);
+    BindServices(project);
+    Engine::DI::Container main("Main", &project, &world);
+    main.Build();
+    for (auto _ : state) {
+        Engine::SceneObject& level = Engine::DI::Instantiate(main, *handle.Result());
+        state.PauseTiming();
+        world.Destroy(level);
+        world.Step(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+    state.counters["per_object"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_InstantiateLoadedTemplateWithInjection)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -145,6 +145,24 @@ public:
         }
     }
 
+    // Ends a load that can never finish because its asset system is going away: it fails, no
+    // callback runs (their owners may be gone already), and the awaiting tasks resume and see the
+    // error, so that no coroutine is left suspended for ever.
+    static void Abandon(const std::shared_ptr<State>& state, std::string cause) {
+        if (state->Status != AssetStatus::Loading) {
+            return;
+        }
+        state->Status = AssetStatus::Failed;
+        state->Value.reset();
+        state->Cause = std::move(cause);
+        state->Callbacks.clear();
+        auto waiting = std::move(state->Waiting);
+        state->Waiting.clear();
+        for (std::coroutine_handle<> h : waiting) {
+            h.resume();
+        }
+    }
+
 private:
     std::shared_ptr<State> _state;
 };

@@ -176,6 +176,11 @@ AssetSystem::AssetSystem(World& world, std::filesystem::path contentDir)
 AssetSystem::~AssetSystem() {
     // The worker first: a job in flight still uses the registries and the cache.
     _worker.reset();
+    // Then every load that can no longer finish, so that the tasks waiting for it end.
+    auto inFlight = std::move(_inFlight);
+    for (auto& [alive, abandon] : inFlight) {
+        abandon();
+    }
 }
 
 AssetSystem& AssetSystem::AddTo(World& world) {
@@ -208,6 +213,7 @@ AssetHandle<Catalog> AssetSystem::Initialize() {
         return _initialization;
     }
     auto state = std::make_shared<AssetHandle<Catalog>::State>();
+    Track<std::shared_ptr<const Catalog>>(state);
     state->What = "the asset catalog";
     _initialization = AssetHandle<Catalog>(state);
     const std::uint64_t startFrame = _world->GetTime().FrameCount();
@@ -364,6 +370,7 @@ LoadedAsset AssetSystem::LoadEntry(const CatalogEntry& entry, std::vector<std::s
 
 SceneHandle AssetSystem::LoadScene(const std::string& name, Template::BeforeHooks beforeHooks) {
     auto state = std::make_shared<SceneHandle::State>();
+    Track<SceneInstance>(state);
     state->What = "scene '" + name + "'";
     AssetHandle<SceneAsset> load = Load<SceneAsset>(name);
     load.OnCompleted(
@@ -421,6 +428,8 @@ bool AssetSystem::IsCached(const std::string& address) const {
 
 namespace Engine {
 
-void AssetSystem::WaitForWorker() { _worker->WaitIdle(); }
+void AssetSystem::WaitForWorker() {
+    _worker->WaitIdle();
+}
 
 }  // namespace Engine

@@ -100,6 +100,7 @@ public:
     AssetListHandle<T> LoadByLabel(const std::string& label) {
         using R = std::vector<std::shared_ptr<const T>>;
         auto state = std::make_shared<typename LoadHandle<R>::State>();
+        Track<R>(state);
         state->What = "the assets labelled '" + label + "'";
         Start(Internal::RequestKind::Label, label, typeid(T), [state](Internal::Outcome out) {
             std::optional<R> value;
@@ -145,6 +146,7 @@ private:
     template <class T>
     AssetHandle<T> StartSingle(Internal::RequestKind kind, const std::string& key, std::string what) {
         auto state = std::make_shared<typename AssetHandle<T>::State>();
+        Track<std::shared_ptr<const T>>(state);
         state->What = std::move(what);
         Start(kind, key, typeid(T), [state](Internal::Outcome out) {
             std::optional<std::shared_ptr<const T>> value;
@@ -162,6 +164,22 @@ private:
     void AddRecordType(std::string name, RecordType type);
     // Runs finish on the main thread, in the main-thread phase of a frame after startFrame.
     void Deliver(std::uint64_t startFrame, std::function<void()> finish);
+
+    // Remembers a load so that the destructor can end it if it is still running then.
+    template <class R>
+    void Track(const std::shared_ptr<typename LoadHandle<R>::State>& state) {
+        if (_inFlight.size() > 64) {
+            std::erase_if(_inFlight, [](const auto& entry) { return entry.first.expired(); });
+        }
+        std::weak_ptr<void> alive = state;
+        std::weak_ptr<typename LoadHandle<R>::State> weak = state;
+        _inFlight.emplace_back(alive, [weak] {
+            if (auto s = weak.lock()) {
+                LoadHandle<R>::Abandon(s, "the game shut down before the load finished");
+            }
+        });
+    }
+    std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> _inFlight;
 
     // Worker thread.
     std::shared_ptr<const Catalog> WorkerCatalog();

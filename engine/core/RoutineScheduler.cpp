@@ -25,7 +25,9 @@ struct RoutineScheduler::Entry {
 
 RoutineScheduler::RoutineScheduler(const Time& time) : _time(&time) {}
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
     for (const auto& e : _entries) {
@@ -52,8 +54,14 @@ RoutineHandle RoutineScheduler::StartEntry(Component& host, Routine::Handle h, s
     entry->H = h;
     Entry& e = *entry;
     _entries.push_back(std::move(entry));
+    // Held busy across the first step so that an entry ending in it is not swept away before we
+    // have read its outcome.
+    ++_stepping;
     Resume(e);
-    return e.Dead ? RoutineHandle{} : RoutineHandle{e.Id};
+    const RoutineHandle handle = e.Dead ? RoutineHandle{} : RoutineHandle{e.Id};
+    --_stepping;
+    Compact();
+    return handle;
 }
 
 void RoutineScheduler::Resume(Entry& e) {
@@ -163,7 +171,9 @@ void RoutineScheduler::StopAll() {
     Compact();
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Find(handle.Id) != nullptr; }
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return Find(handle.Id) != nullptr;
+}
 
 std::size_t RoutineScheduler::RunningCount() const {
     return static_cast<std::size_t>(
@@ -186,10 +196,18 @@ void RoutineScheduler::Step() {
         bool ready = false;
         switch (e.Wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = frame > e.LastStepFrame; break;
-            case WaitKind::ScaledSeconds: ready = _time->TimeSinceStart() >= e.ResumeAt; break;
-            case WaitKind::RealSeconds: ready = _time->RealTimeSinceStart() >= e.ResumeAt; break;
-            case WaitKind::Nested: ready = Find(e.Child) == nullptr; break;
+            case WaitKind::NextFrame:
+                ready = frame > e.LastStepFrame;
+                break;
+            case WaitKind::ScaledSeconds:
+                ready = _time->TimeSinceStart() >= e.ResumeAt;
+                break;
+            case WaitKind::RealSeconds:
+                ready = _time->RealTimeSinceStart() >= e.ResumeAt;
+                break;
+            case WaitKind::Nested:
+                ready = Find(e.Child) == nullptr;
+                break;
         }
         if (ready) {
             e.Child = 0;

@@ -1,4 +1,5 @@
-// The real executable, offscreen: a screenshot is written and shows the background colour.
+// The real executable, offscreen: a screenshot of a small fixture scene (a red box in front of the
+// camera) is written and shows the box in the middle and the background colour around it.
 
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -23,7 +24,10 @@ int RunUnroll(const std::string& arguments) {
 TEST(ScreenshotE2E, OffscreenRunWritesTheLastFrameAsPng) {
     Testing::TestWorld tw;
     const auto file = tw.TempDir() / "shot.png";
-    ASSERT_EQ(RunUnroll("--offscreen --frames 5 --fixed-dt 0.0166 --screenshot \"" + file.string() + "\""),
+    const auto content = Testing::FixturesDir() / "e2e" / "content";
+    ASSERT_EQ(RunUnroll("--offscreen --frames 5 --fixed-dt 0.0166 --content \"" + content.string() +
+                        "\" --data-dir \"" + (tw.TempDir() / "data").string() + "\" --screenshot \"" +
+                        file.string() + "\""),
               0);
     ASSERT_TRUE(std::filesystem::exists(file));
     Engine::Image image;
@@ -32,7 +36,11 @@ TEST(ScreenshotE2E, OffscreenRunWritesTheLastFrameAsPng) {
     EXPECT_EQ(image.Width, 540);
     EXPECT_EQ(image.Height, 960);
     const Engine::Color clear = Engine::Camera::DefaultClearColor;
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{539, 959}, std::pair{270, 480}}) {
+    const std::uint8_t* centre = image.At(270, 480);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 40);
+    EXPECT_LT(centre[2], 40);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{539, 959}, std::pair{20, 900}}) {
         const std::uint8_t* p = image.At(x, y);
         EXPECT_NEAR(p[0], clear.R * 255.0f, 1.5f) << x << "," << y;
         EXPECT_NEAR(p[1], clear.G * 255.0f, 1.5f) << x << "," << y;

@@ -4,11 +4,17 @@
 
 namespace Infrastructure::BaseCoroutineRunner {
 
-void CoroutineRunner::Awake() { GetObject().MarkSurviveSceneChange(); }
+void CoroutineRunner::Awake() {
+    GetObject().MarkSurviveSceneChange();
+}
 
-Engine::RoutineHandle CoroutineRunner::StartCoroutine(Engine::Routine routine) { return StartRoutine(std::move(routine)); }
+Engine::RoutineHandle CoroutineRunner::StartCoroutine(Engine::Routine routine) {
+    return StartRoutine(std::move(routine));
+}
 
-void CoroutineRunner::StopCoroutine(Engine::RoutineHandle handle) { StopRoutine(handle); }
+void CoroutineRunner::StopCoroutine(Engine::RoutineHandle handle) {
+    StopRoutine(handle);
+}
 
 void CoroutineRunner::Dispose() {
     if (_onDestroyEvent.HasSubscribers()) {

@@ -66,7 +66,8 @@ void ServicesInstaller::BindLoadingCurtain(Engine::DI::Container& container) {
 void ServicesInstaller::BindCoroutineRunner(Engine::DI::Container& container) {
     using BaseCoroutineRunner::Interface::ICoroutineRunnerWithDestroyEvent;
     Engine::AssetSystem& assets = GetWorld().GetModule<Engine::AssetSystem>();
-    Engine::SceneObject& copy = assets.Instantiate(Required(_prefabCoroutineRunner, "_prefabCoroutineRunner"));
+    Engine::SceneObject& copy =
+        assets.Instantiate(Required(_prefabCoroutineRunner, "_prefabCoroutineRunner"));
     auto* runner = copy.GetComponent<ICoroutineRunnerWithDestroyEvent>();
     if (runner == nullptr) {
         throw std::runtime_error("ServicesInstaller: the runner template '" + _prefabCoroutineRunner.Address +

@@ -6,7 +6,8 @@
 
 namespace Infrastructure::SceneLoaders {
 
-SceneLoader::SceneLoader(Services::StaticData::IStaticDataService& staticDataService, Engine::AssetSystem& assets)
+SceneLoader::SceneLoader(Services::StaticData::IStaticDataService& staticDataService,
+                         Engine::AssetSystem& assets)
     : _staticDataService(staticDataService), _assets(assets) {}
 
 void SceneLoader::Load(const std::string& name, std::function<void()> onLoaded) {
@@ -15,7 +16,8 @@ void SceneLoader::Load(const std::string& name, std::function<void()> onLoaded) 
 }
 
 Engine::Task<void> SceneLoader::LoadScene(std::string nextScene, std::function<void()> onLoaded) {
-    const std::string current = _nameCurrentScene.empty() ? _assets.GetWorld().ActiveSceneName() : _nameCurrentScene;
+    const std::string current =
+        _nameCurrentScene.empty() ? _assets.GetWorld().ActiveSceneName() : _nameCurrentScene;
     if (current == nextScene) {
         if (onLoaded) {
             onLoaded();
@@ -25,6 +27,7 @@ Engine::Task<void> SceneLoader::LoadScene(std::string nextScene, std::function<v
     Engine::SceneInstance loaded = co_await _assets.LoadScene(nextScene);
     // The initial scene is never unloaded by hand; anything else this loader opened is.
     if (!_nameCurrentScene.empty() && _nameCurrentScene != _staticDataService.Scenes()->InitialScene) {
+        Engine::Log::Info("Unloading the scene '{}'", _nameCurrentScene);
         _assets.UnloadScene(_sceneInstance);
     }
     _sceneInstance = std::move(loaded);

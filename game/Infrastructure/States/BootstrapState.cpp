@@ -13,14 +13,19 @@ namespace Infrastructure::States {
 BootstrapState::BootstrapState(SceneLoaders::ISceneLoader& sceneLoader,
                                Services::StaticData::IStaticDataService& staticDataService,
                                LoadingCurtain& loadingCurtain, Engine::AssetSystem& assets)
-    : _sceneLoader(sceneLoader), _staticDataService(staticDataService), _loadingCurtain(loadingCurtain), _assets(assets) {}
+    : _sceneLoader(sceneLoader),
+      _staticDataService(staticDataService),
+      _loadingCurtain(loadingCurtain),
+      _assets(assets) {}
 
 void BootstrapState::Enter() {
     Engine::Log::Info("Start-up: preparing the game's services and data");
     EnterAsync().Detach();
 }
 
-void BootstrapState::Exit() { _loadingCurtain.Hide(); }
+void BootstrapState::Exit() {
+    _loadingCurtain.Hide();
+}
 
 Engine::Task<void> BootstrapState::EnterAsync() {
     _loadingCurtain.Show();
@@ -38,6 +43,8 @@ Engine::Task<void> BootstrapState::InitServices() {
     co_await _staticDataService.LoadAsync();
 }
 
-void BootstrapState::EnterLoadLevel() { _stateMachine->Enter<LoadProgressState>(); }
+void BootstrapState::EnterLoadLevel() {
+    _stateMachine->Enter<LoadProgressState>();
+}
 
 }  // namespace Infrastructure::States

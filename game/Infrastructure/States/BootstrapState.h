@@ -22,9 +22,11 @@ class GameStateMachine;
 
 class BootstrapState final : public Interface::IState {
 public:
-    using Inject = Engine::DI::Constructor<SceneLoaders::ISceneLoader&, Services::StaticData::IStaticDataService&,
-                                           LoadingCurtain&, Engine::AssetSystem&>;
-    BootstrapState(SceneLoaders::ISceneLoader& sceneLoader, Services::StaticData::IStaticDataService& staticDataService,
+    using Inject =
+        Engine::DI::Constructor<SceneLoaders::ISceneLoader&, Services::StaticData::IStaticDataService&,
+                                LoadingCurtain&, Engine::AssetSystem&>;
+    BootstrapState(SceneLoaders::ISceneLoader& sceneLoader,
+                   Services::StaticData::IStaticDataService& staticDataService,
                    LoadingCurtain& loadingCurtain, Engine::AssetSystem& assets);
 
     void Init(GameStateMachine& stateMachine) { _stateMachine = &stateMachine; }

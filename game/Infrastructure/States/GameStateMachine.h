@@ -20,8 +20,8 @@ class LoadProgressState;
 
 class GameStateMachine {
 public:
-    using Inject = Engine::DI::Constructor<BootstrapState&, LoadProgressState&, LoadLevelState&, GameLoopState&,
-                                           InitSDKState&>;
+    using Inject = Engine::DI::Constructor<BootstrapState&, LoadProgressState&, LoadLevelState&,
+                                           GameLoopState&, InitSDKState&>;
     GameStateMachine(BootstrapState& bootstrapState, LoadProgressState& loadProgressState,
                      LoadLevelState& loadLevelState, GameLoopState& gameLoopState,
                      InitSDKState& initSDKState);

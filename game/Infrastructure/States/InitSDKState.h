@@ -1,9 +1,9 @@
 #pragma once
 // Makes the publisher SDK's one set-up call, then moves on to loading the main scene.
 
-#include "engine/di/Container.h"
 #include "Infrastructure/States/Interface/IState.h"
 #include "Services/StaticData/IStaticDataService.h"
+#include "engine/di/Container.h"
 
 namespace Engine {
 class IPublisherSdk;

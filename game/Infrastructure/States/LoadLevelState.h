@@ -1,9 +1,9 @@
 #pragma once
 // Shows the curtain and loads the main scene; the level factory of that scene takes it from there.
 
-#include "engine/di/Container.h"
 #include "Infrastructure/SceneLoaders/ISceneLoader.h"
 #include "Infrastructure/States/Interface/IPayloadedState.h"
+#include "engine/di/Container.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #pragma once
 // Brings the player's progress into memory: from the save file, or new progress.
 
-#include "engine/di/Container.h"
 #include "Infrastructure/States/Interface/IState.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
 #include "Services/SaveLoad/ISaveLoadService.h"
+#include "engine/di/Container.h"
 
 namespace Infrastructure::States {
 

@@ -4,7 +4,8 @@
 
 namespace Services::AssetManagement {
 
-std::shared_ptr<const void> AssetProvider::AsType(const Engine::AssetHandle<void>& handle, std::type_index type) {
+std::shared_ptr<const void> AssetProvider::AsType(const Engine::AssetHandle<void>& handle,
+                                                  std::type_index type) {
     return handle.ResultType() == type ? handle.Result() : nullptr;
 }
 
@@ -15,22 +16,23 @@ Engine::Task<std::shared_ptr<const void>> AssetProvider::LoadAs(std::string addr
     co_return co_await RunWithCacheOnComplete(_assets.Load<void>(address), address, type);
 }
 
-Engine::Task<std::shared_ptr<const void>> AssetProvider::LoadAs(Engine::AssetReference reference, std::type_index type) {
+Engine::Task<std::shared_ptr<const void>> AssetProvider::LoadAs(Engine::AssetReference reference,
+                                                                std::type_index type) {
     if (auto it = _completedCache.find(reference.AssetId); it != _completedCache.end()) {
         co_return AsType(it->second, type);
     }
     co_return co_await RunWithCacheOnComplete(_assets.Load<void>(reference), reference.AssetId, type);
 }
 
-Engine::Task<std::shared_ptr<const void>> AssetProvider::RunWithCacheOnComplete(Engine::AssetHandle<void> handle,
-                                                                                std::string cacheKey,
-                                                                                std::type_index type) {
-    handle.OnCompleted([self = std::weak_ptr<AssetProvider*>(_self), cacheKey](const Engine::AssetHandle<void>& done) {
-        auto alive = self.lock();
-        if (alive && done.Succeeded()) {
-            (*alive)->_completedCache.insert_or_assign(cacheKey, done);
-        }
-    });
+Engine::Task<std::shared_ptr<const void>> AssetProvider::RunWithCacheOnComplete(
+    Engine::AssetHandle<void> handle, std::string cacheKey, std::type_index type) {
+    handle.OnCompleted(
+        [self = std::weak_ptr<AssetProvider*>(_self), cacheKey](const Engine::AssetHandle<void>& done) {
+            auto alive = self.lock();
+            if (alive && done.Succeeded()) {
+                (*alive)->_completedCache.insert_or_assign(cacheKey, done);
+            }
+        });
     AddHandle(cacheKey, handle);
     co_await handle;
     co_return AsType(handle, type);
@@ -45,7 +47,9 @@ std::size_t AssetProvider::HandleCount(const std::string& key) const {
     return it == _handles.end() ? 0 : it->second.size();
 }
 
-AssetProvider::~AssetProvider() { CleanUp(); }
+AssetProvider::~AssetProvider() {
+    CleanUp();
+}
 
 void AssetProvider::CleanUp() {
     for (auto& [key, handles] : _handles) {

@@ -30,12 +30,14 @@ public:
     bool IsCompleted(const std::string& key) const { return _completedCache.contains(key); }
 
 protected:
-    Engine::Task<std::shared_ptr<const void>> LoadAs(Engine::AssetReference reference, std::type_index type) override;
+    Engine::Task<std::shared_ptr<const void>> LoadAs(Engine::AssetReference reference,
+                                                     std::type_index type) override;
     Engine::Task<std::shared_ptr<const void>> LoadAs(std::string address, std::type_index type) override;
 
 private:
     Engine::Task<std::shared_ptr<const void>> RunWithCacheOnComplete(Engine::AssetHandle<void> handle,
-                                                                     std::string cacheKey, std::type_index type);
+                                                                     std::string cacheKey,
+                                                                     std::type_index type);
     void AddHandle(const std::string& key, const Engine::AssetHandle<void>& handle);
     static std::shared_ptr<const void> AsType(const Engine::AssetHandle<void>& handle, std::type_index type);
 

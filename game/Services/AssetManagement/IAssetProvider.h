@@ -26,7 +26,8 @@ public:
 
 protected:
     // The asset, or nothing when what is there is not of the asked type.
-    virtual Engine::Task<std::shared_ptr<const void>> LoadAs(Engine::AssetReference reference, std::type_index type) = 0;
+    virtual Engine::Task<std::shared_ptr<const void>> LoadAs(Engine::AssetReference reference,
+                                                             std::type_index type) = 0;
     virtual Engine::Task<std::shared_ptr<const void>> LoadAs(std::string address, std::type_index type) = 0;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // Reads and writes the save file, Data/SaveData.json under the persistent data path.
 
-#include "engine/di/Container.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
 #include "Services/SaveLoad/ISaveLoadService.h"
+#include "engine/di/Container.h"
 
 #include <filesystem>
 #include <string>
@@ -16,7 +16,8 @@ namespace Services::SaveLoad {
 
 class SaveLoadService final : public ISaveLoadService {
 public:
-    using Inject = Engine::DI::Constructor<PersistentProgress::IPersistentProgressService&, Engine::Application&>;
+    using Inject =
+        Engine::DI::Constructor<PersistentProgress::IPersistentProgressService&, Engine::Application&>;
     // Creates the save directory if it does not exist yet.
     SaveLoadService(PersistentProgress::IPersistentProgressService& progressService,
                     Engine::Application& application);

@@ -33,8 +33,9 @@ Engine::Task<void> StaticDataService::LoadAsync() {
     // One after the other: each load starts only once the one before has finished. The records
     // are kept from the completion callbacks; the awaited results are not used.
     co_await LoadAssetAsync<Records::Scenes>(StaticDataScenes,
-                                              [this](const auto& done) { _scenes = done.Result(); });
-    co_await LoadAssetAsync<Records::Levels>(StaticDataLevels, [this](const auto& done) { _levels = done.Result(); });
+                                             [this](const auto& done) { _scenes = done.Result(); });
+    co_await LoadAssetAsync<Records::Levels>(StaticDataLevels,
+                                             [this](const auto& done) { _levels = done.Result(); });
     CheckLevels();
     co_await LoadAssetAsync<Records::RollSettings>(
         StaticDataToiletRollAnimationSettings, [this](const auto& done) { _rollSettings = done.Result(); });

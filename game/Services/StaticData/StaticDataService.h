@@ -22,10 +22,14 @@ public:
     // Also refuses level data that would make the random level draw spin for ever (a ContentError
     // naming the file, the value and what is wrong).
     Engine::Task<void> LoadAsync() override;
-    std::shared_ptr<const ::StaticData::Infrastructure::StaticDataScenes> Scenes() const override { return _scenes; }
-    std::shared_ptr<const ::StaticData::Infrastructure::StaticDataLevels> DataLevels() const override { return _levels; }
-    std::shared_ptr<const ::StaticData::ToiletRoll::StaticDataToiletRollAnimationSettings> DataToiletRollAnimationSettings()
-        const override {
+    std::shared_ptr<const ::StaticData::Infrastructure::StaticDataScenes> Scenes() const override {
+        return _scenes;
+    }
+    std::shared_ptr<const ::StaticData::Infrastructure::StaticDataLevels> DataLevels() const override {
+        return _levels;
+    }
+    std::shared_ptr<const ::StaticData::ToiletRoll::StaticDataToiletRollAnimationSettings>
+    DataToiletRollAnimationSettings() const override {
         return _rollSettings;
     }
 

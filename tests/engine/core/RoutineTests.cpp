@@ -174,3 +174,21 @@ TEST(Routine, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Routine, ARoutineThatEndsInItsFirstStepLeavesNoHandle) {
+    Testing::TestWorld tw;
+    Host& host = tw->CreateObject("H").AddComponent<Host>();
+    int ran = 0;
+    auto once = [&]() -> Engine::Routine {
+        ++ran;
+        co_return;
+    };
+    const Engine::RoutineHandle h = host.StartRoutine(once());
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(tw->Routines().RunningCount(), 0u);
+}
+
+}  // namespace

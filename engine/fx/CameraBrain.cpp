@@ -1,0 +1,106 @@
+#include "engine/fx/CameraBrain.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/fx/VirtualCamera.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+void Collect(SceneObject& o, std::vector<VirtualCamera*>& out) {
+    if (!o.ActiveInHierarchy()) {
+        return;
+    }
+    for (VirtualCamera* c : o.GetComponents<VirtualCamera>()) {
+        if (c->IsActiveAndEnabled()) {
+            out.push_back(c);
+        }
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+        Collect(o.ChildAt(i), out);
+    }
+}
+
+float EaseInOut(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+}  // namespace
+
+CameraBrain::CameraBrain(World& world) : _world(&world) {
+    _callback = world.AddPhaseCallback(FramePhase::LateUpdate, [this] { Refresh(); });
+}
+
+CameraBrain::~CameraBrain() {
+    _world->RemoveCallback(_callback);
+}
+
+CameraBrain& CameraBrain::Of(World& world) {
+    if (CameraBrain* brain = world.FindModule<CameraBrain>()) {
+        return *brain;
+    }
+    return world.AddModule(std::make_unique<CameraBrain>(world));
+}
+
+VirtualCamera* CameraBrain::PickLive() const {
+    // A handful of cameras per scene: walking the scenes is cheaper than keeping a registry right
+    // through activation changes.
+    std::vector<VirtualCamera*> cameras;
+    for (std::size_t s = 0; s < _world->SceneCount(); ++s) {
+        Scene& scene = _world->SceneAt(s);
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+            Collect(scene.RootAt(i), cameras);
+        }
+    }
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* c : cameras) {
+        if (best == nullptr || c->Priority() > best->Priority() ||
+            (c->Priority() == best->Priority() && c->EnabledStamp() > best->EnabledStamp())) {
+            best = c;
+        }
+    }
+    return best;
+}
+
+void CameraBrain::Refresh() {
+    VirtualCamera* live = PickLive();
+    if (live == nullptr) {
+        return;  // nothing to show: the camera stays where it was
+    }
+    if (live != _live.Get()) {
+        _live.Reset(live);
+        _fromPosition = _position;
+        _fromRotation = _rotation;
+        _fromFieldOfView = _fieldOfView;
+        _blendDuration = _hasView ? live->BlendTime() : 0.0f;
+        _blendElapsed = 0.0f;
+    } else {
+        _blendElapsed += _world->GetTime().DeltaTime();
+    }
+    const Transform& t = live->GetTransform();
+    const Vec3 position = t.Position();
+    const Quat rotation = t.Rotation();
+    if (_blendDuration > 0.0f && _blendElapsed < _blendDuration) {
+        const float u = EaseInOut(_blendElapsed / _blendDuration);
+        _position = glm::mix(_fromPosition, position, u);
+        _rotation = glm::slerp(_fromRotation, rotation, u);
+        _fieldOfView = _fromFieldOfView + (live->FieldOfView() - _fromFieldOfView) * u;
+    } else {
+        _position = position;
+        _rotation = rotation;
+        _fieldOfView = live->FieldOfView();
+    }
+    _hasView = true;
+    if (SceneObject* target = _target.Get()) {
+        target->GetTransform().SetPosition(_position);
+        target->GetTransform().SetRotation(_rotation);
+    }
+    if (_fovSink) {
+        _fovSink(_fieldOfView);
+    }
+}
+
+}  // namespace Engine

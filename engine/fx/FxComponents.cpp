@@ -1,0 +1,14 @@
+#include "engine/fx/FxComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/fx/VirtualCamera.h"
+
+namespace Engine {
+
+void RegisterFxComponents(ComponentRegistry& registry) {
+    registry.Register<ParticleEffect>("ParticleEffect");
+    registry.Register<VirtualCamera>("VirtualCamera");
+}
+
+}  // namespace Engine

@@ -1,0 +1,18 @@
+#include "engine/fx/VirtualCamera.h"
+
+#include "engine/core/Fields.h"
+#include "engine/fx/CameraBrain.h"
+
+namespace Engine {
+
+void VirtualCamera::OnEnable() {
+    _enabledStamp = CameraBrain::Of(GetWorld()).NextStamp();
+}
+
+void VirtualCamera::VisitFields(FieldVisitor& v) {
+    v.Field("_priority", _priority);
+    v.Field("_fieldOfView", _fieldOfView);
+    v.Field("_blendTime", _blendTime);
+}
+
+}  // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+// Haptics: short vibration patterns the game plays on a hit. A phone plays them on its motor; the
+// desktop build records them and shakes the view a little so a developer still feels the hit.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/core/Fields.h"
+
+namespace Engine {
+
+enum class HapticPreset : std::int32_t {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,  // the roll's back-step
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact,
+};
+
+std::span<const EnumName> EnumNamesOf(HapticPreset);
+
+class IHaptics {
+public:
+    virtual ~IHaptics() = default;
+    virtual void PlayPreset(HapticPreset preset) = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,98 @@
+#pragma once
+// Font: a TrueType font baked once into a signed-distance atlas, so text stays crisp at any size
+// and any canvas scale from one texture. Glyph metrics are kept per pixel of font size; a size of
+// 40 means an em of 40 reference pixels.
+//
+// The atlas covers printable ASCII and Latin-1; other characters draw as '?'.
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class TextAlignment : std::int32_t {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+struct EnumName;
+std::span<const EnumName> EnumNamesOf(TextAlignment);
+
+// One glyph placed by Font::Layout: its box in the layout's units and its part of the atlas.
+struct GlyphQuad {
+    Rect Box;
+    Vec2 UvMin;  // atlas coordinates 0..1, v growing downwards as the bitmap is stored
+    Vec2 UvMax;
+};
+
+class Font {
+public:
+    static constexpr const char* DefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr float BakeSize = 48.0f;  // pixels per em in the atlas
+    static constexpr int SdfPadding = 6;      // pixels of distance field around each glyph
+
+    // Reads and bakes the font. A missing or unreadable file raises ContentError naming the path.
+    static std::shared_ptr<const Font> Load(const std::filesystem::path& path);
+    ~Font();
+
+    const std::filesystem::path& Path() const { return _path; }
+
+    // Vertical metrics for a font size, in the same units as the size.
+    float Ascent(float size) const { return _ascent * size; }
+    float Descent(float size) const { return _descent * size; }  // negative: below the baseline
+    float LineHeight(float size) const { return _lineHeight * size; }
+
+    // Width of the widest line and height of all lines of a UTF-8 text ('\n' breaks lines).
+    Vec2 Measure(std::string_view text, float size) const;
+    // Glyph boxes of the text aligned inside box (lines centred, left or right as asked; the block
+    // of lines at the top, middle or bottom). Spaces make no quads.
+    std::vector<GlyphQuad> Layout(std::string_view text, float size, Rect box, TextAlignment alignment) const;
+
+    // The distance-field atlas, one byte per texel, row 0 at the top. 128 is the glyph's edge.
+    int AtlasWidth() const { return _atlasWidth; }
+    int AtlasHeight() const { return _atlasHeight; }
+    const std::vector<std::uint8_t>& AtlasPixels() const { return _atlas; }
+
+private:
+    struct Glyph {
+        std::uint32_t Codepoint = 0;
+        float Advance = 0.0f;  // per pixel of size
+        Vec2 Offset{0.0f};     // lower-left of the bitmap from the pen on the baseline, per pixel of size
+        Vec2 Extent{0.0f};     // bitmap size per pixel of size
+        Vec2 UvMin{0.0f};
+        Vec2 UvMax{0.0f};
+        bool HasBitmap = false;
+    };
+    struct Backend;
+
+    Font() = default;
+    const Glyph& Find(std::uint32_t codepoint) const;
+    float LineWidth(std::span<const std::uint32_t> line, float size) const;
+    float Kerning(std::uint32_t a, std::uint32_t b) const;
+
+    std::filesystem::path _path;
+    std::unique_ptr<Backend> _backend;
+    std::vector<Glyph> _glyphs;  // sorted by codepoint
+    std::size_t _fallback = 0;
+    float _ascent = 0.0f;
+    float _descent = 0.0f;
+    float _lineHeight = 0.0f;
+    int _atlasWidth = 0;
+    int _atlasHeight = 0;
+    std::vector<std::uint8_t> _atlas;
+};
+
+}  // namespace Engine

@@ -1,0 +1,98 @@
+#include "engine/ui/UiDrawList.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+void FindCanvases(SceneObject& o, std::vector<Canvas*>& out) {
+    if (!o.ActiveInHierarchy()) {
+        return;
+    }
+    if (Canvas* c = o.GetComponent<Canvas>(); c != nullptr && c->IsActiveAndEnabled()) {
+        out.push_back(c);
+        return;
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+        FindCanvases(o.ChildAt(i), out);
+    }
+}
+
+void Draw(SceneObject& o, std::vector<UiQuad>& out) {
+    if (!o.ActiveInHierarchy()) {
+        return;
+    }
+    if (const UiRect* rect = o.GetComponent<UiRect>()) {
+        for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+            Component& c = o.ComponentAt(i);
+            if (!c.IsActiveAndEnabled()) {
+                continue;
+            }
+            if (const auto* image = dynamic_cast<const UiImage*>(&c)) {
+                UiQuad q;
+                q.Kind = image->Texture().empty() ? UiQuadKind::Solid : UiQuadKind::Textured;
+                q.Box = rect->ScreenRect();
+                q.Tint = image->DrawnColor();
+                const float scale =
+                    rect->LocalRect().Width != 0.0f ? q.Box.Width / rect->LocalRect().Width : 1.0f;
+                q.CornerRadius =
+                    std::min(image->CornerRadius() * scale, std::min(q.Box.Width, q.Box.Height) * 0.5f);
+                q.Texture = image->Texture();
+                if (q.Tint.A > 0.0f) {
+                    out.push_back(std::move(q));
+                }
+            } else if (const auto* text = dynamic_cast<const Text*>(&c)) {
+                const Color tint = text->DrawnColor();
+                if (tint.A <= 0.0f || text->GetText().empty()) {
+                    continue;
+                }
+                for (const GlyphQuad& g : text->Layout()) {
+                    const Vec2 a = rect->LocalToScreen(g.Box.Min());
+                    const Vec2 b = rect->LocalToScreen(g.Box.Max());
+                    UiQuad q;
+                    q.Kind = UiQuadKind::Glyph;
+                    q.Box = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                             std::abs(b.y - a.y)};
+                    q.Tint = tint;
+                    q.UvMin = g.UvMin;
+                    q.UvMax = g.UvMax;
+                    q.GlyphFont = &text->GetFont();
+                    out.push_back(std::move(q));
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+        Draw(o.ChildAt(i), out);
+    }
+}
+
+}  // namespace
+
+std::vector<UiQuad> BuildUiDrawList(World& world) {
+    std::vector<Canvas*> canvases;
+    for (std::size_t s = 0; s < world.SceneCount(); ++s) {
+        Scene& scene = world.SceneAt(s);
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+            FindCanvases(scene.RootAt(i), canvases);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    std::vector<UiQuad> quads;
+    for (Canvas* canvas : canvases) {
+        canvas->Refresh();
+        Draw(canvas->GetObject(), quads);
+    }
+    return quads;
+}
+
+}  // namespace Engine

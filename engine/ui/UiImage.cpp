@@ -1,0 +1,13 @@
+#include "engine/ui/UiImage.h"
+
+#include "engine/core/Fields.h"
+
+namespace Engine {
+
+void UiImage::VisitFields(FieldVisitor& v) {
+    Graphic::VisitFields(v);
+    v.Field("_texture", _texture);
+    v.Field("_cornerRadius", _cornerRadius);
+}
+
+}  // namespace Engine
