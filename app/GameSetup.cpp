@@ -8,13 +8,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/di/RegisterComponents.h"
+#include "engine/fx/CameraBrain.h"
+#include "engine/fx/FxComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/DesktopHaptics.h"
+#include "engine/platform/PlatformComponents.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UiComponents.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <memory>
 
 namespace App {
 
@@ -25,7 +31,9 @@ void GameSetup::RegisterTypes(Engine::World& world, Engine::AssetSystem& assets)
     Engine::RegisterAnimationComponents(components);
     Engine::AnimationControllerLoader::RegisterWith(assets);
     Engine::DI::RegisterComponents(components);
-    components.Register<Engine::CanvasGroup>("CanvasGroup");
+    Engine::RegisterUiComponents(components);
+    Engine::RegisterFxComponents(components);
+    Engine::RegisterPlatformComponents(components);
     Infrastructure::GameTypes::Register(components, assets);
 }
 
@@ -47,9 +55,22 @@ std::string GameSetup::FirstScene(Engine::World& world) {
     return it->get<std::string>();
 }
 
+void GameSetup::InstallServices(Engine::World& world) {
+    if (world.FindModule<Engine::PointerRouter>() == nullptr) {
+        Engine::PointerRouter::InstallForInput(world);
+    }
+    // The brain before the haptics: both work in the late phase, and the shake must go on after
+    // the brain has put the camera where the live view wants it, or the brain would wipe it.
+    Engine::CameraBrain::Of(world);
+    if (world.FindModule<Engine::DesktopHaptics>() == nullptr) {
+        world.AddModule(std::make_unique<Engine::DesktopHaptics>(world));
+    }
+}
+
 void GameSetup::Start(Engine::World& world) {
     Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(world);
     RegisterTypes(world, assets);
+    InstallServices(world);
     const std::string first = FirstScene(world);
     Engine::Log::Info("Opening the first scene '{}'", first);
     assets.LoadScene(first).OnCompleted([first](const Engine::SceneHandle& done) {

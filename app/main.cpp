@@ -3,8 +3,8 @@
 
 #include "app/ContentCheck.h"
 #include "app/FrameLoop.h"
-#include "app/GameSetup.h"
 #include "app/FrameStats.h"
+#include "app/GameSetup.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/OffscreenHost.h"
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     Engine::Log::ParseLevel(options.LogLevel, level);
     Engine::Log::SetLevel(level);
     if (options.CheckContent) {
-        const auto content = options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
+        const auto content =
+            options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
         return App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
     }
     App::ShutdownSignal::Install();
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto* glHost = dynamic_cast<App::GlHost*>(host.get());
+    if (options.SafeArea) {
+        // Every host gets the insets now; the window hosts refit them whenever the size changes.
+        Engine::Screen& screen = Engine::Screen::Of(*world);
+        screen.SetSafeArea(App::SafeAreaRect(*options.SafeArea, screen.Width(), screen.Height()));
+        if (glHost != nullptr) {
+            glHost->SetSafeAreaInsets(options.SafeArea);
+        }
+    }
     App::FrameStats stats;
     if (glHost != nullptr) {
         glHost->SetFrameStats(&stats);
