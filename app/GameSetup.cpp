@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "app/UiInputBridge.h"
+
 #include "Infrastructure/GameTypes.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationControllerLoader.h"
@@ -8,9 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/di/RegisterComponents.h"
+#include "engine/fx/FxComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiComponents.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +28,8 @@ void GameSetup::RegisterTypes(Engine::World& world, Engine::AssetSystem& assets)
     Engine::RegisterAnimationComponents(components);
     Engine::AnimationControllerLoader::RegisterWith(assets);
     Engine::DI::RegisterComponents(components);
-    components.Register<Engine::CanvasGroup>("CanvasGroup");
+    Engine::RegisterUiComponents(components);
+    Engine::RegisterFxComponents(components);
     Infrastructure::GameTypes::Register(components, assets);
 }
 
@@ -50,6 +54,7 @@ std::string GameSetup::FirstScene(Engine::World& world) {
 void GameSetup::Start(Engine::World& world) {
     Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(world);
     RegisterTypes(world, assets);
+    UiInputBridge::AddTo(world);
     const std::string first = FirstScene(world);
     Engine::Log::Info("Opening the first scene '{}'", first);
     assets.LoadScene(first).OnCompleted([first](const Engine::SceneHandle& done) {
