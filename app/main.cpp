@@ -1,10 +1,11 @@
 // unroll: the game's executable. Picks a host, prepares the world, runs the frame loop, and
 // leaves through the one clean shutdown path.
 
+#include "app/AutoPlayer.h"
 #include "app/ContentCheck.h"
 #include "app/FrameLoop.h"
-#include "app/GameSetup.h"
 #include "app/FrameStats.h"
+#include "app/GameSetup.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/OffscreenHost.h"
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     Engine::Log::ParseLevel(options.LogLevel, level);
     Engine::Log::SetLevel(level);
     if (options.CheckContent) {
-        const auto content = options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
+        const auto content =
+            options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
         return App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
     }
     App::ShutdownSignal::Install();
@@ -109,6 +111,11 @@ int main(int argc, char** argv) {
         return 3;
     }
 
+    App::AutoPlayer* autoPlayer = nullptr;
+    if (options.AutoPlay > 0) {
+        autoPlayer = &App::AutoPlayer::AddTo(*world, options.AutoPlay, std::cout);
+    }
+
     const App::StopReason reason = App::RunFrameLoop(*host, *world, options, &stats);
     Engine::Log::Info("Shutting down: {}", App::ToString(reason));
     if (options.Stats) {
@@ -123,6 +130,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unroll: %s.\n", screenshotError.c_str());
             exitCode = 1;
         }
+    }
+    if (autoPlayer != nullptr && (autoPlayer->Failed() || !autoPlayer->Done())) {
+        std::fprintf(stderr, "unroll: automated play did not win %d levels.\n", options.AutoPlay);
+        exitCode = 4;
     }
     world->Shutdown();
     world.reset();

@@ -36,6 +36,7 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
 
     Interface::IWindowWinAdapter* Adapter() const { return _adapter.get(); }
+    Engine::Button* NextButton() const { return _buttonNext.Get(); }
 
     // Where the total starts counting from.
     static std::int32_t StartCount(std::int32_t totalCount, std::int32_t countOnLevel);
