@@ -8,6 +8,7 @@
 #include "app/GameSetup.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/LevelCheck.h"
 #include "app/OffscreenHost.h"
 #include "app/ShutdownSignal.h"
 #include "app/WindowHost.h"
@@ -35,7 +36,16 @@ int main(int argc, char** argv) {
     if (options.CheckContent) {
         const auto content =
             options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
-        return App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
+        const int assetFaults = App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
+        if (assetFaults != 0) {
+            return assetFaults;
+        }
+        const int levelFaults = App::RunLevelCheck(content, std::cout);
+        if (levelFaults != 0) {
+            std::cout << levelFaults << (levelFaults == 1 ? " error" : " errors") << " in the levels\n";
+            return 1;
+        }
+        return 0;
     }
     App::ShutdownSignal::Install();
 
