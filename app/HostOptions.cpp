@@ -65,6 +65,9 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     auto* seed = cli.add_option("--seed", out.Seed, "Seed of the random source");
     cli.add_option("--data-dir", out.DataDir, "Where progress is saved (default: the user's data directory)");
     cli.add_option("--content", out.ContentDir, "The content directory")->check(CLI::ExistingDirectory);
+    cli.add_option("--autoplay", out.AutoPlay,
+                   "Play this many levels automatically through touches, print one line per level, then quit")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--check-content", out.CheckContent,
                  "Load every asset of the catalog, print every content error and exit (1 if there was one)");
     cli.add_option("--log-level", out.LogLevel, "trace, debug, info, warn, error or off")

@@ -36,7 +36,9 @@ struct HostOptions {
     bool FramesGiven = false;
     // Logs frame-time percentiles on exit.
     bool Stats = false;
-    std::optional<SafeAreaInsets> SafeArea;  // --safe-area L,T,R,B; none: the whole window is safe
+    std::optional<SafeAreaInsets> SafeArea;
+    // Plays this many levels through scripted touches, prints one line per level, then quits.
+    int AutoPlay = 0;  // --safe-area L,T,R,B; none: the whole window is safe
 };
 
 // Parses argv. Returns the exit code to leave with when the program should not run (help shown,

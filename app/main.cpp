@@ -1,12 +1,14 @@
 // unroll: the game's executable. Picks a host, prepares the world, runs the frame loop, and
 // leaves through the one clean shutdown path.
 
+#include "app/AutoPlayer.h"
 #include "app/ContentCheck.h"
 #include "app/FrameLoop.h"
 #include "app/FrameStats.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/LevelCheck.h"
 #include "app/OffscreenHost.h"
 #include "app/ShutdownSignal.h"
 #include "app/WindowHost.h"
@@ -34,7 +36,16 @@ int main(int argc, char** argv) {
     if (options.CheckContent) {
         const auto content =
             options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
-        return App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
+        const int assetFaults = App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
+        if (assetFaults != 0) {
+            return assetFaults;
+        }
+        const int levelFaults = App::RunLevelCheck(content, std::cout);
+        if (levelFaults != 0) {
+            std::cout << levelFaults << (levelFaults == 1 ? " error" : " errors") << " in the levels\n";
+            return 1;
+        }
+        return 0;
     }
     App::ShutdownSignal::Install();
 
@@ -118,6 +129,11 @@ int main(int argc, char** argv) {
         return 3;
     }
 
+    App::AutoPlayer* autoPlayer = nullptr;
+    if (options.AutoPlay > 0) {
+        autoPlayer = &App::AutoPlayer::AddTo(*world, options.AutoPlay, std::cout);
+    }
+
     const App::StopReason reason = App::RunFrameLoop(*host, *world, options, &stats);
     Engine::Log::Info("Shutting down: {}", App::ToString(reason));
     if (options.Stats) {
@@ -132,6 +148,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unroll: %s.\n", screenshotError.c_str());
             exitCode = 1;
         }
+    }
+    if (autoPlayer != nullptr && (autoPlayer->Failed() || !autoPlayer->Done())) {
+        std::fprintf(stderr, "unroll: automated play did not win %d levels.\n", options.AutoPlay);
+        exitCode = 4;
     }
     world->Shutdown();
     world.reset();

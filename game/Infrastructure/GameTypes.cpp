@@ -6,6 +6,8 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Gameplay/GameController.h"
+#include "Gameplay/InstallerGameplay.h"
 #include "Infrastructure/BaseCoroutineRunner/CoroutineRunner.h"
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
@@ -13,6 +15,9 @@
 #include "Services/StaticData/StaticDataService.h"
 #include "UI/Windows/Animations/AnimationWindowFade.h"
 #include "UI/Windows/Animations/AnimationWindowShowScale.h"
+#include "UI/Windows/Gameplay/WindowGameplay.h"
+#include "UI/Windows/Lose/WindowLose.h"
+#include "UI/Windows/Win/WindowWin.h"
 #include "UI/Windows/WindowsController.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -32,6 +37,11 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::BaseToiletRoll::ToiletRollsController>("ToiletRollsController");
     components.Register<Gameplay::BaseToiletRoll::Coin>("Coin");
     components.Register<Gameplay::BaseInputHandler::InputHandler>("InputHandler");
+    components.Register<Gameplay::GameController>("GameController");
+    components.Register<Gameplay::InstallerGameplay>("InstallerGameplay");
+    components.Register<UI::Windows::Gameplay::WindowGameplay>("WindowGameplay");
+    components.Register<UI::Windows::Lose::WindowLose>("WindowLose");
+    components.Register<UI::Windows::Win::WindowWin>("WindowWin");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
 }
 

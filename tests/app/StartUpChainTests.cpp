@@ -3,6 +3,7 @@
 
 #include "Infrastructure/BaseCoroutineRunner/Interface/ICoroutineRunnerWithDestroyEvent.h"
 #include "Infrastructure/LoadingCurtain.h"
+#include "Infrastructure/States/GameLoopState.h"
 #include "Infrastructure/States/GameStateMachine.h"
 #include "Infrastructure/States/LoadLevelState.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
@@ -77,8 +78,12 @@ TEST_F(Chain, RunsFromTheFirstSceneToTheMainSceneWithNewProgress) {
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->CatchesTouches()) << "the curtain blocks touches while the game starts";
     ASSERT_TRUE(StepUntil([&] { return tw->ActiveSceneName() == "Main"; }));
-    tw.StepSeconds(1.0f);
-    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f) << "still up: no level has entered the game loop";
+    ASSERT_TRUE(StepUntil([&] {
+        return dynamic_cast<Infrastructure::States::GameLoopState*>(
+                   Resolve<GameStateMachine>().ActiveState()) != nullptr;
+    })) << "the main scene's level factory builds level 1 and enters the game loop";
+    tw.StepSeconds(2.0f);
+    EXPECT_FALSE(group->CatchesTouches()) << "leaving the level's loading lifts the curtain";
     EXPECT_EQ(curtain.GetObject().GetScene(), &tw->PersistentScene());
 }
 
@@ -162,7 +167,8 @@ TEST_F(Chain, FromReadingProgressToLoadingTheMainSceneIsOneFrame) {
                Resolve<Services::PersistentProgress::IPersistentProgressService>().Progress() != nullptr;
     };
     ASSERT_TRUE(StepUntil(progressSet));
-    EXPECT_TRUE(InLoadLevelState()) << "progress, SDK and the main scene's load ran in the frame the static data arrived";
+    EXPECT_TRUE(InLoadLevelState())
+        << "progress, SDK and the main scene's load ran in the frame the static data arrived";
     EXPECT_NE(tw->ActiveSceneName(), "Main") << "the main scene itself arrives in a later frame";
 }
 

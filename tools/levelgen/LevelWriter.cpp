@@ -1,5 +1,6 @@
 #include "tools/levelgen/LevelWriter.h"
 
+#include "tools/levelgen/LevelShell.h"
 #include "tools/levelgen/RollGeometry.h"
 
 #include <cmath>
@@ -274,7 +275,9 @@ Json WriteLevelTemplate(const LevelRow& level, std::vector<Motion>& motions) {
     b.Object(root, "Level " + std::to_string(level.Number), 0);
     WriteRolls(b, root, level, motions);
     WriteBlocks(b, root, level);
-    return b.Build();
+    Json levelTemplate = b.Build();
+    AddLevelShell(levelTemplate);
+    return levelTemplate;
 }
 
 std::uint64_t Fnv(const std::string& s, std::uint64_t seed) {

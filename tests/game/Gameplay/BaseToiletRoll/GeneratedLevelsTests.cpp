@@ -8,11 +8,12 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/di/Container.h"
 #include "engine/di/RegisterComponents.h"
+#include "engine/fx/FxComponents.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiComponents.h"
 #include "tests/game/Gameplay/BaseToiletRoll/RollTestKit.h"
 #include "tests/support/TestWorld.h"
 
@@ -40,7 +41,8 @@ protected:
         Engine::RegisterAnimationComponents(components);
         Engine::AnimationControllerLoader::RegisterWith(*Assets);
         Engine::DI::RegisterComponents(components);
-        components.Register<Engine::CanvasGroup>("CanvasGroup");
+        Engine::RegisterUiComponents(components);
+        Engine::RegisterFxComponents(components);
         Infrastructure::GameTypes::Register(components, *Assets);
 
         // The main scene's camera and table.
@@ -75,7 +77,10 @@ protected:
         Engine::SceneObject& root =
             Assets->Instantiate(*level, nullptr, [&](Engine::SceneObject& r) { Container->InjectInto(r); });
         Game = &root.AddComponent<RollTesting::FakeGameController>();
-        W->CreateObject("Input").AddComponent<Gameplay::BaseInputHandler::InputHandler>();
+        // The level brings its own input handler; a second one would click every roll twice.
+        if (root.GetComponent<Gameplay::BaseInputHandler::InputHandler>() == nullptr) {
+            W->CreateObject("Input").AddComponent<Gameplay::BaseInputHandler::InputHandler>();
+        }
         RollsController = root.ChildAt(0).GetComponent<Gameplay::BaseToiletRoll::ToiletRollsController>();
         if (RollsController == nullptr) {
             return false;

@@ -1,0 +1,217 @@
+#include "app/LevelCheck.h"
+
+#include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Gameplay/GameController.h"
+#include "StaticData/Infrastructure/StaticDataLevels.h"
+#include "UI/Windows/Gameplay/WindowGameplay.h"
+#include "UI/Windows/Lose/WindowLose.h"
+#include "UI/Windows/Win/WindowWin.h"
+#include "app/AutoPlayer.h"
+#include "app/GameSetup.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/Catalog.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
+
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+namespace App {
+
+namespace {
+
+using Gameplay::BaseToiletRoll::ToiletRollBase;
+
+template <class T>
+const T* FindInTree(const Engine::SceneObject& o) {
+    return o.GetComponentInChildren<T>();
+}
+
+// Whether some object of the roll carries a volume and the click handler that passes taps on.
+bool HasClickableVolume(const Engine::SceneObject& o) {
+    if (o.GetComponent<Engine::Collider>() != nullptr &&
+        o.GetComponent<Gameplay::BaseToiletRoll::ToiletRollCollider>() != nullptr) {
+        return true;
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+        if (HasClickableVolume(o.ChildAt(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shape of one level template; one message per fault.
+std::vector<std::string> CheckShape(const Engine::Template& level) {
+    std::vector<std::string> faults;
+    const Engine::SceneObject& root = level.Root();
+    if (root.GetComponent<Gameplay::GameController>() == nullptr) {
+        faults.push_back("the root carries no GameController");
+    }
+    const auto* rolls = FindInTree<Gameplay::BaseToiletRoll::ToiletRollsController>(root);
+    if (rolls == nullptr) {
+        faults.push_back("no ToiletRollsController");
+    } else {
+        const Engine::SceneObject& holder = rolls->GetObject();
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < holder.ChildCount(); ++i) {
+            const Engine::SceneObject& roll = holder.ChildAt(i);
+            if (roll.GetComponent<ToiletRollBase>() == nullptr) {
+                continue;
+            }
+            ++count;
+            if (!HasClickableVolume(roll)) {
+                faults.push_back("roll '" + roll.Name() + "' has no collider with a ToiletRollCollider");
+            }
+        }
+        if (count == 0) {
+            faults.push_back("the rolls controller has no roll among its direct children");
+        }
+    }
+    const auto* canvas = FindInTree<Engine::Canvas>(root);
+    if (canvas == nullptr) {
+        faults.push_back("no Canvas");
+    } else {
+        const Engine::SceneObject& c = canvas->GetObject();
+        bool gameplay = false, win = false, lose = false;
+        for (std::size_t i = 0; i < c.ChildCount(); ++i) {
+            gameplay |= c.ChildAt(i).GetComponent<UI::Windows::Gameplay::WindowGameplay>() != nullptr;
+            win |= c.ChildAt(i).GetComponent<UI::Windows::Win::WindowWin>() != nullptr;
+            lose |= c.ChildAt(i).GetComponent<UI::Windows::Lose::WindowLose>() != nullptr;
+        }
+        for (auto [present, kind] :
+             {std::pair{gameplay, "gameplay"}, std::pair{win, "win"}, std::pair{lose, "lose"}}) {
+            if (!present) {
+                faults.push_back(std::string("no ") + kind + " window among the canvas's direct children");
+            }
+        }
+    }
+    return faults;
+}
+
+template <class T>
+Engine::AssetHandle<T> Await(Engine::World& world, Engine::AssetSystem& assets,
+                             Engine::AssetHandle<T> handle) {
+    for (int i = 0; i < 100000 && !handle.IsDone(); ++i) {
+        assets.WaitForWorker();
+        world.Step(1.0f / 60.0f);
+    }
+    return handle;
+}
+
+// Plays one level of the real game from a save that points at it; empty when it was won.
+std::string Play(const std::filesystem::path& contentDir, int level, const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir / "Data");
+    std::ofstream(dataDir / "Data" / "SaveData.json", std::ios::trunc)
+        << R"({"DataLevels":{"CurrentLevel":)" << level << R"(,"CountFinishLevel":)" << level - 1
+        << R"(},"CountCoin":0})";
+    Engine::World world;
+    world.GetApplication().SetContentPath(contentDir);
+    world.GetApplication().SetPersistentDataPath(dataDir);
+    world.GetRandom().Seed(static_cast<std::uint64_t>(level));
+    std::ostringstream lines;
+    try {
+        GameSetup::Start(world);
+    } catch (const std::exception& e) {
+        return std::string("the game cannot start: ") + e.what();
+    }
+    AutoPlayer& player = AutoPlayer::AddTo(world, 1, lines);
+    auto& assets = world.GetModule<Engine::AssetSystem>();
+    const int frameLimit = static_cast<int>((AutoPlayer::LevelTimeLimit + 30.0f) * 60.0f);
+    for (int i = 0; i < frameLimit && !world.GetApplication().QuitRequested(); ++i) {
+        assets.WaitForWorker();
+        world.Step(1.0f / 60.0f);
+    }
+    std::string fault;
+    if (player.Failed() || !player.Done()) {
+        fault = "the automated player did not win it";
+    } else if (player.Results().front().Template != level) {
+        fault = "the automated player played template " + std::to_string(player.Results().front().Template);
+    }
+    world.Shutdown();
+    return fault;
+}
+
+}  // namespace
+
+int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
+    int errors = 0;
+    int total = 0;
+    std::vector<int> templates;
+    {
+        Engine::World world;
+        world.GetApplication().SetContentPath(contentDir);
+        Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(world);
+        GameSetup::RegisterTypes(world, assets);
+        auto catalog = Await(world, assets, assets.Initialize());
+        if (catalog.Failed() || catalog.Result()->FindByAddress("DataLevels") == nullptr) {
+            return 0;
+        }
+        auto data =
+            Await(world, assets, assets.Load<::StaticData::Infrastructure::StaticDataLevels>("DataLevels"));
+        if (data.Failed()) {
+            return 0;  // reported by the asset check
+        }
+        total = data.Result()->TotalLevels;
+        for (const Engine::CatalogEntry& entry : catalog.Result()->Entries()) {
+            int n = 0;
+            if (std::sscanf(entry.Address.c_str(), "Levels/Level %d.prefab", &n) == 1 &&
+                entry.Address == "Levels/Level " + std::to_string(n) + ".prefab") {
+                templates.push_back(n);
+                if (n < 1 || n > total) {
+                    out << entry.Address << ": beyond TotalLevels " << total << " of DataLevels\n";
+                    ++errors;
+                }
+            }
+        }
+        for (int n = 1; n <= total; ++n) {
+            const std::string address = "Levels/Level " + std::to_string(n) + ".prefab";
+            if (std::find(templates.begin(), templates.end(), n) == templates.end()) {
+                out << address << ": missing, but DataLevels counts " << total << " levels\n";
+                ++errors;
+                continue;
+            }
+            auto level = Await(world, assets, assets.Load<Engine::Template>(address));
+            if (level.Failed()) {
+                continue;  // reported by the asset check
+            }
+            for (const std::string& fault : CheckShape(*level.Result())) {
+                out << address << ": " << fault << "\n";
+                ++errors;
+            }
+        }
+    }
+    if (errors > 0) {
+        return errors;
+    }
+    // Play every level; the game's own chatter stays out of the report, its warnings do not.
+    const Engine::LogLevel level = Engine::Log::Level();
+    if (level < Engine::LogLevel::Warn) {
+        Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    }
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("unroll-check-" + std::to_string(std::random_device{}()));
+    for (int n = 1; n <= total; ++n) {
+        const std::string fault = Play(contentDir, n, dataDir / std::to_string(n));
+        if (!fault.empty()) {
+            out << "Levels/Level " << n << ".prefab: " << fault << "\n";
+            ++errors;
+        }
+    }
+    Engine::Log::SetLevel(level);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+    if (errors == 0) {
+        out << "checked " << total << " levels: every one was won by the automated player\n";
+    }
+    return errors;
+}
+
+}  // namespace App

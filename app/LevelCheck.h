@@ -1,0 +1,15 @@
+#pragma once
+// The level part of unroll --check-content: every level template has the shape the level flow
+// relies on, the level data counts the templates there are, and the automated player wins every
+// level of the real game, headless and in this process.
+
+#include <filesystem>
+#include <iosfwd>
+
+namespace App {
+
+// Prints one line per fault and returns the number of faults. Content without level data (no
+// "DataLevels" record in its catalog) has no levels to check: 0.
+int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out);
+
+}  // namespace App

@@ -1,0 +1,152 @@
+#include "Gameplay/GameController.h"
+
+#include "Data/DataGame.h"
+#include "Gameplay/BaseInputHandler/InputHandler.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Infrastructure/Factory/Interface/ILevelFactory.h"
+#include "UI/Windows/WindowsController.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace Gameplay {
+
+namespace {
+
+template <class T>
+T& Required(const Engine::Ref<T>& ref, const Engine::SceneObject& owner, const char* field) {
+    T* target = ref.Get();
+    if (target == nullptr) {
+        throw std::runtime_error("level controller on '" + owner.Name() + "' has no " + field);
+    }
+    return *target;
+}
+
+}  // namespace
+
+void GameController::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_toiletRollsController", _toiletRollsController);
+    v.Field("_inputHandler", _inputHandler);
+    v.Field("_canvas", _canvas);
+    v.Field("_particleConfetti", _particleConfetti);
+    v.Field("_windowsController", _windowsController);
+}
+
+void GameController::Awake() {
+    GetWorld().GetApplication().SetTargetFrameRate(TargetFrameRate);
+}
+
+Engine::SceneObject& GameController::Canvas() {
+    return Required(_canvas, GetObject(), "_canvas");
+}
+
+Services::PersistentProgress::IPersistentProgressService& GameController::Progress() const {
+    if (_progressService == nullptr) {
+        throw std::logic_error("level controller on '" + GetObject().Name() + "' used before Construct");
+    }
+    return *_progressService;
+}
+
+Infrastructure::Factory::Interface::IMainGameplayFactory& GameController::Factory() const {
+    if (_gameFactory == nullptr) {
+        throw std::logic_error("level controller on '" + GetObject().Name() + "' used before Construct");
+    }
+    return *_gameFactory;
+}
+
+void GameController::Construct(Infrastructure::Factory::Interface::IMainGameplayFactory& mainGameplayFactory,
+                               Services::PersistentProgress::IPersistentProgressService& progressService,
+                               std::int32_t currentLevel) {
+    _progressService = &progressService;
+    _currentLevel = currentLevel;
+    _gameFactory = &mainGameplayFactory;
+    Required(_toiletRollsController, GetObject(), "_toiletRollsController").Construct(*this);
+    Required(_windowsController, GetObject(), "_windowsController")
+        .ShowWindow(UI::Windows::WindowType::Gameplay);
+}
+
+void GameController::AddCoin(std::int32_t amount) {
+    _countCoinOnLevel += amount;
+}
+
+void GameController::Win() {
+    Required(_inputHandler, GetObject(), "_inputHandler").SetIsActive(false);
+    Factory().IncreaseLevelOrRandomLevel();
+    Data::DataGame& progress = *Progress().Progress();
+    // A total at the top of the int32 range stays there rather than wrapping to a negative total.
+    const std::int64_t banked = static_cast<std::int64_t>(progress.CountCoin) + _countCoinOnLevel;
+    progress.CountCoin = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(banked, 0, std::numeric_limits<std::int32_t>::max()));
+    for (const auto& confetti : _particleConfetti) {
+        if (Engine::ParticleEffect* effect = confetti.Get()) {
+            effect->Play();
+        }
+    }
+    // The banked win reaches the file now: a phone may kill the game before any clean exit.
+    if (auto* levelFactory = dynamic_cast<Infrastructure::Factory::Interface::ILevelFactory*>(_gameFactory)) {
+        try {
+            levelFactory->SaveProgress();
+        } catch (const std::exception& e) {
+            // The win goes on; the progress stays in memory for the next save.
+            Engine::Log::Error("The won level's progress could not be saved: {}", e.what());
+        }
+    }
+    // Not tied to this level, as authored: only the factory's kill of every tween stops it. The
+    // callback still checks the controller, so a level destroyed otherwise is not touched.
+    Engine::Ref<GameController> self = this;
+    Engine::Tween::TweenSystem::Of(GetWorld()).Sequence().AppendInterval(WinWindowDelay).OnComplete([self] {
+        if (GameController* controller = self.Get()) {
+            controller->OpenWinWindow();
+        }
+    });
+}
+
+void GameController::OpenWinWindow() {
+    if (_adapterWin) {
+        _adapterWin->SetCoins(Progress().Progress()->CountCoin, _countCoinOnLevel);
+    }
+    Required(_windowsController, GetObject(), "_windowsController").ShowWindow(UI::Windows::WindowType::Win);
+}
+
+void GameController::SetWindowAdapter(
+    std::shared_ptr<UI::Windows::Win::Interface::IWindowWinAdapter> adapter) {
+    _adapterWin = std::move(adapter);
+}
+
+void GameController::WinWindowShowed() {
+    if (_adapterWin) {
+        _adapterWin->ShowAnimCoins(Progress().Progress()->CountCoin, _countCoinOnLevel);
+    }
+}
+
+void GameController::ClickNextButton() {
+    Factory().NextLevel();
+}
+
+void GameController::SetWindowAdapter(
+    std::shared_ptr<UI::Windows::Lose::Interface::IWindowLoseAdapter> adapter) {
+    _adapterLose = std::move(adapter);
+}
+
+void GameController::ClickRetryButton() {
+    Factory().NextLevel();
+}
+
+void GameController::SetWindowAdapter(
+    std::shared_ptr<UI::Windows::Gameplay::Interface::IWindowGameplayAdapter> adapter) {
+    _adapterGameplay = std::move(adapter);
+    _adapterGameplay->SetCurrentLevel(_currentLevel);
+}
+
+void GameController::ClickReloadButton() {
+    Factory().NextLevel();
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,66 @@
+#pragma once
+// The level factory of the main scene: builds the level of CurrentLevel from its template through
+// the main scene's container, constructs the level's controller, wires the windows to it, and on
+// request tears the level down and builds the next one. One factory serves every level of the
+// main scene's life.
+//
+// Builds are asynchronous (the template may have to load). While one is running, a further
+// NextLevel() is ignored: the factory keeps one controller, and a second build would leave a level
+// behind that nothing destroys.
+
+#include "Gameplay/Interface/IGameController.h"
+#include "Infrastructure/Factory/AbstractLevelFactory.h"
+#include "Infrastructure/Factory/Interface/IMainGameplayFactory.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/di/Container.h"
+
+#include <memory>
+
+namespace Gameplay {
+
+class MainGameplayFactory final : public Infrastructure::Factory::AbstractLevelFactory,
+                                  public Infrastructure::Factory::Interface::IMainGameplayFactory {
+public:
+    using Inject = Engine::DI::Constructor<
+        Services::PersistentProgress::IPersistentProgressService&, Services::SaveLoad::ISaveLoadService&,
+        Services::StaticData::IStaticDataService&, Infrastructure::States::GameStateMachine&,
+        Engine::DI::Container&,
+        Infrastructure::BaseCoroutineRunner::Interface::ICoroutineRunnerWithDestroyEvent&, Engine::World&>;
+
+    // Runs WarmUp(), then Init(): the first level starts building at once.
+    MainGameplayFactory(
+        Services::PersistentProgress::IPersistentProgressService& progressService,
+        Services::SaveLoad::ISaveLoadService& saveLoadService,
+        Services::StaticData::IStaticDataService& staticDataService,
+        Infrastructure::States::GameStateMachine& stateMachine, Engine::DI::Container& container,
+        Infrastructure::BaseCoroutineRunner::Interface::ICoroutineRunnerWithDestroyEvent& coroutineRunner,
+        Engine::World& world);
+    ~MainGameplayFactory() override;
+
+    // Builds the first level, then enters GameLoopState with this factory. Fire and forget.
+    void Init() override;
+    // Destroys the current level, kills every running tween without completing it, and builds the
+    // level of CurrentLevel. Fire and forget; ignored while a build is running.
+    void NextLevel() override;
+    void IncreaseLevelOrRandomLevel() override { AbstractLevelFactory::IncreaseLevelOrRandomLevel(); }
+
+    // The controller of the level built last; nullptr before the first build or once destroyed.
+    Interface::IGameController* GameController() const { return _gameController.Get(); }
+    bool IsBuilding() const { return _building; }
+
+private:
+    Engine::Task<void> RunInit();
+    Engine::Task<void> RunNextLevel();
+    // Each completes with false when the factory went away while the template was loading.
+    Engine::Task<bool> CreateLevel();
+    Engine::Task<bool> CreateNewLevelFromPrefab();
+    void InitAdapterWindows();
+
+    Engine::Ref<Interface::IGameController> _gameController;
+    bool _building = false;
+    // Suspended builds hold a weak copy: one that resumes after the factory is gone stops there.
+    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
+};
+
+}  // namespace Gameplay

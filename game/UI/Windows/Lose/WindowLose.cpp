@@ -1,0 +1,51 @@
+#include "UI/Windows/Lose/WindowLose.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+
+#include <stdexcept>
+
+namespace UI::Windows::Lose {
+
+void WindowLose::VisitFields(Engine::FieldVisitor& v) {
+    BaseWindow::VisitFields(v);
+    v.Field("_buttonRetry", _buttonRetry);
+}
+
+void WindowLose::Awake() {
+    Engine::Button* button = _buttonRetry.Get();
+    if (button == nullptr) {
+        throw std::runtime_error("lose window '" + GetObject().Name() + "' has no _buttonRetry");
+    }
+    Engine::Ref<WindowLose> self = this;
+    button->Click.Subscribe([self] {
+        if (WindowLose* window = self.Get()) {
+            window->RetryClickHandler();
+        }
+    });
+}
+
+void WindowLose::SetWindowAdapter(std::shared_ptr<Interface::IWindowLoseAdapter> adapter) {
+    _adapter = std::move(adapter);
+}
+
+void WindowLose::WindowShowed() {
+    if (_adapter) {
+        _adapter->WindowShowed();
+    }
+}
+
+void WindowLose::WindowClosed() {
+    if (_adapter) {
+        _adapter->WindowClosed();
+    }
+}
+
+void WindowLose::RetryClickHandler() {
+    if (_adapter) {
+        _adapter->ClickRetryButton();
+    }
+}
+
+}  // namespace UI::Windows::Lose

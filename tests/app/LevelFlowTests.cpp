@@ -1,0 +1,374 @@
+// The level flow on the game's real content: the factory builds levels from the templates, the
+// level's controller wins and banks, the windows are wired and pressed through real touches, and
+// the next level follows the rule of the level data.
+
+#include "Data/DataGame.h"
+#include "Gameplay/GameController.h"
+#include "Gameplay/MainGameplayFactory.h"
+#include "Infrastructure/Factory/Interface/ILevelFactory.h"
+#include "Infrastructure/States/GameLoopState.h"
+#include "Infrastructure/States/GameStateMachine.h"
+#include "Services/PersistentProgress/IPersistentProgressService.h"
+#include "UI/Windows/Gameplay/WindowGameplay.h"
+#include "UI/Windows/Lose/WindowLose.h"
+#include "UI/Windows/Win/WindowWin.h"
+#include "UI/Windows/WindowsController.h"
+#include "app/GameSetup.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/di/Contexts.h"
+#include "engine/di/SceneContext.h"
+#include "engine/input/Input.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+using Gameplay::GameController;
+using Gameplay::MainGameplayFactory;
+
+// The real content copied to a temporary directory, so a test may change its level data.
+struct LevelFlow : ::testing::Test {
+    Testing::TestWorld tw;
+    Engine::AssetSystem* assets = nullptr;
+    std::filesystem::path content;
+
+    void Start(const std::string& dataLevels = {}) {
+        content = tw.TempDir() / "content";
+        std::filesystem::copy(Testing::ContentDir(), content, std::filesystem::copy_options::recursive);
+        if (!dataLevels.empty()) {
+            std::ofstream(content / "StaticData" / "DataLevels.json", std::ios::trunc)
+                << R"({"record": "StaticDataLevels", "fields": )" << dataLevels << "}";
+        }
+        tw->GetApplication().SetContentPath(content);
+        tw->GetApplication().SetPersistentDataPath(tw.TempDir() / "data");
+        assets = &Engine::AssetSystem::AddTo(tw.World());
+        App::GameSetup::RegisterTypes(tw.World(), *assets);
+        App::GameSetup::InstallServices(tw.World());
+        assets->LoadScene(App::GameSetup::FirstScene(tw.World()));
+        ASSERT_TRUE(StepUntil([&] { return InGameLoop(); })) << "the first level never entered the game loop";
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            assets->WaitForWorker();
+            tw.Step();
+        }
+        return done();
+    }
+    void StepSeconds(float seconds) {
+        const double start = tw->GetTime().TimeSinceStart();
+        StepUntil([&] { return tw->GetTime().TimeSinceStart() - start >= seconds - 1e-4; }, 100000);
+    }
+
+    Engine::DI::Container& Project() { return *Engine::DI::Contexts::Of(tw.World()).Project(); }
+    bool InGameLoop() {
+        auto* project = Engine::DI::Contexts::Of(tw.World()).Project();
+        return project != nullptr &&
+               dynamic_cast<Infrastructure::States::GameLoopState*>(
+                   project->Resolve<Infrastructure::States::GameStateMachine>().ActiveState()) != nullptr;
+    }
+    MainGameplayFactory& Factory() {
+        Engine::Scene& scene = *tw->ActiveScene();
+        Engine::DI::Container* main = nullptr;
+        for (std::size_t i = 0; i < scene.RootCount() && main == nullptr; ++i) {
+            if (auto* context = scene.RootAt(i).GetComponent<Engine::DI::SceneContext>()) {
+                main = Engine::DI::Contexts::Of(tw.World()).ContainerOf(*context);
+            }
+        }
+        return dynamic_cast<MainGameplayFactory&>(
+            main->Resolve<Infrastructure::Factory::Interface::ILevelFactory>());
+    }
+    Data::DataGame& Progress() {
+        return *Project().Resolve<Services::PersistentProgress::IPersistentProgressService>().Progress();
+    }
+    GameController& Controller() { return dynamic_cast<GameController&>(*Factory().GameController()); }
+    template <class T>
+    T& Window() {
+        return *Controller().Canvas().GetComponentInChildren<T>();
+    }
+    // The level roots in the main scene, by name (destroyed ones are gone after the frame).
+    std::vector<std::string> Levels() {
+        std::vector<std::string> out;
+        Engine::Scene& scene = *tw->ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+            Engine::SceneObject& root = scene.RootAt(i);
+            if (root.Name().rfind("Level ", 0) == 0 && !root.IsDestroyPending()) {
+                out.push_back(root.Name());
+            }
+        }
+        return out;
+    }
+    // A finger down and up in the middle of a button, through the input and the pointer router.
+    void Press(Engine::Button& button) {
+        const Engine::Rect r = button.GetObject().GetComponent<Engine::UiRect>()->ScreenRect();
+        Engine::Input::Of(tw.World())
+            .ScriptTap(tw->GetTime().FrameCount() + 1, {r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f});
+        tw.Step(2);
+    }
+    Engine::Button& ButtonOf(Engine::Component& window, const char* name) {
+        std::function<Engine::Button*(Engine::SceneObject&)> find =
+            [&](Engine::SceneObject& o) -> Engine::Button* {
+            if (o.Name() == name) {
+                return o.GetComponent<Engine::Button>();
+            }
+            for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+                if (auto* b = find(o.ChildAt(i))) {
+                    return b;
+                }
+            }
+            return nullptr;
+        };
+        Engine::Button* button = find(window.GetObject());
+        EXPECT_NE(button, nullptr) << name;
+        return *button;
+    }
+    std::string SaveFile() {
+        std::ifstream in(tw.TempDir() / "data" / "Data" / "SaveData.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(LevelFlow, FreshProgressBuildsLevelOneAndLabelsIt) {
+    Start();
+    EXPECT_EQ(Levels(), std::vector<std::string>{"Level 1"});
+    StepSeconds(0.5f);
+    auto& gameplay = Window<UI::Windows::Gameplay::WindowGameplay>();
+    ASSERT_NE(gameplay.Adapter(), nullptr);
+    EXPECT_EQ(gameplay.GetObject().GetComponentInChildren<Engine::Text>()->GetText(), "Level 1");
+    EXPECT_EQ(tw->GetApplication().TargetFrameRate(), 60);
+    EXPECT_NE(Window<UI::Windows::Win::WindowWin>().Adapter(), nullptr);
+    EXPECT_NE(Window<UI::Windows::Lose::WindowLose>().Adapter(), nullptr);
+}
+
+TEST_F(LevelFlow, TheReloadButtonRebuildsTheSameLevelAndKeepsTheCounters) {
+    Start();
+    StepSeconds(0.5f);
+    Progress().CountCoin = 9;
+    Controller().AddCoin(2);  // coins of the abandoned attempt
+    GameController* before = &Controller();
+    Press(ButtonOf(Window<UI::Windows::Gameplay::WindowGameplay>(), "Reload Button"));
+    EXPECT_NE(&Controller(), before) << "a new level instance";
+    EXPECT_EQ(Levels(), std::vector<std::string>{"Level 1"});
+    EXPECT_EQ(Controller().CountCoinOnLevel(), 0);
+    EXPECT_EQ(Progress().CountCoin, 9);
+    EXPECT_EQ(Progress().DataLevels->CurrentLevel, 1);
+    EXPECT_EQ(Progress().DataLevels->CountFinishLevel, 0);
+}
+
+TEST_F(LevelFlow, AWinBanksSavesAndOpensTheWinWindowWhoseNextButtonBuildsTheNextLevel) {
+    Start();
+    StepSeconds(0.5f);
+    Controller().AddCoin(4);
+    Controller().Win();
+    EXPECT_EQ(Progress().CountCoin, 4);
+    EXPECT_EQ(Progress().DataLevels->CurrentLevel, 2);
+    EXPECT_EQ(SaveFile(), R"({"DataLevels":{"CurrentLevel":2,"CountFinishLevel":1},"CountCoin":4})")
+        << "the banked win is on disk at once";
+    auto& win = Window<UI::Windows::Win::WindowWin>();
+    auto& totalLabel = *win.GetObject().ChildAt(0).GetComponentInChildren<Engine::Text>();
+    StepSeconds(0.9f);
+    EXPECT_EQ(totalLabel.GetText(), "0") << "the window is filled one second after the win";
+    StepSeconds(0.2f);
+    EXPECT_EQ(totalLabel.GetText(), "0") << "the total before this level";
+    StepSeconds(3.0f);
+    EXPECT_EQ(totalLabel.GetText(), "4") << "the coins have landed";
+    Press(ButtonOf(win, "Next Button"));
+    ASSERT_TRUE(StepUntil([&] { return Levels() == std::vector<std::string>{"Level 2"}; }));
+    StepUntil([&] { return !Factory().IsBuilding(); });
+    EXPECT_EQ(Controller().CurrentLevel(), 2);
+}
+
+TEST_F(LevelFlow, ReloadInTheSecondBeforeTheWinWindowBuildsTheChosenLevelAndTheWindowNeverOpens) {
+    Start();
+    StepSeconds(0.5f);
+    Controller().AddCoin(3);
+    Controller().Win();
+    bool tweenCompleted = false;
+    Engine::Tween::TweenSystem::Of(tw.World()).Sequence().AppendInterval(0.8f).OnComplete([&] {
+        tweenCompleted = true;
+    });
+    StepSeconds(0.5f);
+    Factory().NextLevel();
+    ASSERT_TRUE(StepUntil([&] { return Levels() == std::vector<std::string>{"Level 2"}; }));
+    StepSeconds(2.0f);
+    EXPECT_FALSE(tweenCompleted) << "NextLevel kills every tween without completing it";
+    EXPECT_NE(Controller().Canvas().GetComponent<UI::Windows::WindowsController>()->CurrentWindow(),
+              static_cast<UI::Windows::BaseWindow*>(&Window<UI::Windows::Win::WindowWin>()));
+    EXPECT_EQ(Progress().CountCoin, 3);
+    EXPECT_EQ(Controller().CurrentLevel(), 2);
+}
+
+TEST_F(LevelFlow, ANextLevelWhileALevelIsStillBuildingIsIgnored) {
+    Start();
+    Controller().Win();  // level 2 is chosen; its template has not been loaded yet
+    Factory().NextLevel();
+    ASSERT_TRUE(Factory().IsBuilding());
+    Factory().NextLevel();
+    tw.Step();
+    Factory().NextLevel();
+    ASSERT_TRUE(StepUntil([&] { return !Factory().IsBuilding(); }));
+    StepSeconds(0.2f);
+    EXPECT_EQ(Levels(), std::vector<std::string>{"Level 2"}) << "one level, and nothing left behind";
+    EXPECT_TRUE(tw.Log().Contains("ignored"));
+}
+
+TEST_F(LevelFlow, TheWinWindowCountsUpFromItsStartAndClampsIt) {
+    Start();
+    auto& win = Window<UI::Windows::Win::WindowWin>();
+    Engine::SceneObject& total = win.GetObject().ChildAt(0);
+    Engine::SceneObject& levelCoins = win.GetObject().ChildAt(1);
+    auto& totalLabel = *total.GetComponentInChildren<Engine::Text>();
+    auto& levelLabel = *levelCoins.GetComponentInChildren<Engine::Text>();
+    auto flyingCoins = [&] { return static_cast<int>(total.ChildCount()) - 2; };  // its icon and count
+
+    struct Case {
+        int Total, OnLevel;
+        std::string LevelText, Start;
+        std::vector<std::string> Counts;
+    };
+    for (const Case& c : {Case{10, 3, "3", "7", {"8", "9", "10"}},
+                          Case{2, 5, "5", "0", {"1", "2", "3", "4", "5"}}, Case{6, 0, "0", "6", {}}}) {
+        SCOPED_TRACE(std::to_string(c.Total) + "/" + std::to_string(c.OnLevel));
+        win.SetCoins(c.Total, c.OnLevel);
+        EXPECT_EQ(levelLabel.GetText(), c.LevelText);
+        EXPECT_EQ(totalLabel.GetText(), c.Start);
+        win.ShowAnimCoins(c.Total, c.OnLevel);
+        EXPECT_EQ(flyingCoins(), c.OnLevel);
+        std::vector<std::string> seen;
+        for (int frame = 0; frame < 300; ++frame) {
+            tw.Step();
+            if (seen.empty() ? totalLabel.GetText() != c.Start : totalLabel.GetText() != seen.back()) {
+                seen.push_back(totalLabel.GetText());
+            }
+        }
+        // Two coins may land in the same frame, so a count can be skipped on the label, but it only
+        // ever goes up by whole coins and ends at start + coins.
+        ASSERT_EQ(seen.empty(), c.Counts.empty());
+        if (!seen.empty()) {
+            EXPECT_EQ(seen.back(), c.Counts.back());
+            for (const std::string& value : seen) {
+                EXPECT_NE(std::find(c.Counts.begin(), c.Counts.end(), value), c.Counts.end()) << value;
+            }
+        }
+        EXPECT_EQ(flyingCoins(), 0) << "every coin is destroyed when it lands";
+    }
+}
+
+TEST_F(LevelFlow, TheWinHookWaitsForTheLastAnimationOfTheWindow) {
+    Start();
+    auto& win = Window<UI::Windows::Win::WindowWin>();
+    Engine::SceneObject& total = win.GetObject().ChildAt(0);
+    Controller().AddCoin(2);
+    Controller().Win();
+    StepSeconds(1.3f);  // the window's fade (0.25 s) has ended, its scale (0.4 s, last) has not
+    EXPECT_EQ(total.ChildCount(), 2u) << "no coins before the window reports it has opened";
+    StepSeconds(0.2f);
+    EXPECT_EQ(total.ChildCount(), 4u);
+}
+
+TEST_F(LevelFlow, ProgressReachesTheFileWhenTheAppGoesToTheBackgroundAndOnACleanShutdown) {
+    Start();
+    Progress().CountCoin = 12;
+    EXPECT_EQ(SaveFile(), "");
+    tw->GetApplication().WillEnterBackground.Raise();
+    EXPECT_EQ(SaveFile(), R"({"DataLevels":{"CurrentLevel":1,"CountFinishLevel":0},"CountCoin":12})");
+    Progress().CountCoin = 13;
+    tw->Shutdown();
+    EXPECT_EQ(SaveFile(), R"({"DataLevels":{"CurrentLevel":1,"CountFinishLevel":0},"CountCoin":13})")
+        << "the main scene's container goes first at shutdown; the factory saves as it is disposed";
+}
+
+// A level whose canvas holds one child with two views, and a view one level deeper.
+TEST_F(LevelFlow, AdaptersGoToEveryViewOfTheCanvassDirectChildrenOnly) {
+    Start();  // the real content first, then level 1 replaced and rebuilt
+    std::ofstream(content / "Levels" / "Level 1.prefab.json", std::ios::trunc) << R"({"objects": [
+      {"id": 1, "name": "Level 1", "components": [
+        {"type": "GameController", "_toiletRollsController": 3, "_inputHandler": 4, "_canvas": 5,
+         "_windowsController": 6}, {"type": "InputHandler", "id": 4}]},
+      {"id": 2, "name": "Rolls", "parent": 1, "components": [{"type": "ToiletRollsController", "id": 3}]},
+      {"id": 5, "name": "Canvas", "parent": 1, "components": [
+        {"type": "Canvas"}, {"type": "WindowsController", "id": 6, "_baseWindows": [8]}]},
+      {"id": 7, "name": "Two Views", "parent": 5, "components": [
+        {"type": "Button", "id": 10}, {"type": "Text", "id": 11},
+        {"type": "WindowGameplay", "id": 8, "_buttonReload": 10, "_textCurrentLevel": 11},
+        {"type": "WindowLose", "id": 9, "_windowType": "Lose", "_buttonRetry": 10}]},
+      {"id": 12, "name": "Holder", "parent": 5},
+      {"id": 13, "name": "Deep", "parent": 12, "components": [
+        {"type": "Button", "id": 14}, {"type": "WindowWin", "id": 15, "_windowType": "Win", "_buttonNext": 14}]}
+    ]})";
+    Factory().Cleanup();  // forget the cached template, so the file is read again
+    Factory().NextLevel();
+    ASSERT_TRUE(StepUntil([&] { return !Factory().IsBuilding(); }));
+    Engine::SceneObject& canvas = Controller().Canvas();
+    EXPECT_NE(canvas.ChildAt(0).GetComponent<UI::Windows::Gameplay::WindowGameplay>()->Adapter(), nullptr);
+    EXPECT_NE(canvas.ChildAt(0).GetComponent<UI::Windows::Lose::WindowLose>()->Adapter(), nullptr);
+    EXPECT_EQ(canvas.ChildAt(1).ChildAt(0).GetComponent<UI::Windows::Win::WindowWin>()->Adapter(), nullptr);
+    EXPECT_EQ(canvas.ChildAt(0).GetComponent<Engine::Text>()->GetText(), "Level 1");
+}
+
+// The next-level rule on the real templates: in order until every authored level has been won,
+// then never a tutorial, and never the level just won unless only one level is left to draw.
+struct Rule {
+    int Total;
+    std::vector<int> Tutorials;
+};
+
+class NextLevelRule : public LevelFlow, public ::testing::WithParamInterface<Rule> {};
+
+TEST_P(NextLevelRule, HoldsForFortyWins) {
+    const Rule rule = GetParam();
+    std::string tutorials;
+    for (int t : rule.Tutorials) {
+        if (!tutorials.empty()) {
+            tutorials.push_back(',');
+        }
+        tutorials.append(std::to_string(t));
+    }
+    Start(R"({"LevelsWithTutorial": [)" + tutorials + R"(], "TotalLevels": )" + std::to_string(rule.Total) +
+          "}");
+    const bool onlyOne = rule.Total - static_cast<int>(rule.Tutorials.size()) == 1;
+    std::set<int> drawn;
+    for (int win = 1; win <= 40; ++win) {
+        const int before = Progress().DataLevels->CurrentLevel;
+        Factory().IncreaseLevelOrRandomLevel();
+        const int now = Progress().DataLevels->CurrentLevel;
+        ASSERT_EQ(Progress().DataLevels->CountFinishLevel, win);
+        if (rule.Total == 1) {
+            ASSERT_EQ(now, 1);
+        } else if (win < rule.Total) {
+            ASSERT_EQ(now, before + 1) << "win " << win;
+        } else {
+            ASSERT_GE(now, 1);
+            ASSERT_LE(now, rule.Total);
+            ASSERT_EQ(std::count(rule.Tutorials.begin(), rule.Tutorials.end(), now), 0) << "win " << win;
+            if (onlyOne) {
+                ASSERT_EQ(now, before);
+            } else {
+                ASSERT_NE(now, before) << "win " << win;
+            }
+            drawn.insert(now);
+        }
+    }
+    if (rule.Total == 5) {
+        EXPECT_EQ(drawn, (std::set<int>{3, 4, 5})) << "every allowed level comes up";
+    }
+    Factory().NextLevel();
+    ASSERT_TRUE(StepUntil([&] { return !Factory().IsBuilding(); }));
+    EXPECT_EQ(Controller().CurrentLevel(), 41) << "the shown number counts wins, not templates";
+    EXPECT_EQ(Levels(),
+              std::vector<std::string>{"Level " + std::to_string(Progress().DataLevels->CurrentLevel)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, NextLevelRule,
+                         ::testing::Values(Rule{1, {}}, Rule{5, {1, 2}}, Rule{3, {1, 2}}),
+                         [](const auto& info) { return "Total" + std::to_string(info.param.Total); });
+
+}  // namespace

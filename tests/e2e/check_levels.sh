@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# unroll --check-content on levels: the real levels pass; a level without its controller, a level
+# count that does not match the templates, and a roll that cannot be tapped are each reported.
+set -euo pipefail
+unroll="$1"
+src="$2"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$unroll" --check-content --content "$src/content" >"$tmp/good.out" 2>/dev/null || fail "the real content failed: $(cat "$tmp/good.out")"
+grep -q "every one was won by the automated player" "$tmp/good.out" || fail "no level report: $(cat "$tmp/good.out")"
+
+cp -r "$src/content" "$tmp/content"
+sed -i -E 's/\{"type":"GameController"[^}]*\},?//' "$tmp/content/Levels/Level 2.prefab.json"
+sed -i 's/"type":"ToiletRollCollider"/"type":"Coin"/g' "$tmp/content/Levels/Level 3.prefab.json"
+sed -i 's/"TotalLevels": *15/"TotalLevels": 16/' "$tmp/content/StaticData/DataLevels.json"
+set +e
+"$unroll" --check-content --content "$tmp/content" >"$tmp/bad.out" 2>/dev/null
+rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "faulty levels exited $rc: $(cat "$tmp/bad.out")"
+grep -q "Levels/Level 2.prefab: the root carries no GameController" "$tmp/bad.out" || fail "missing controller not reported: $(cat "$tmp/bad.out")"
+grep -q "Levels/Level 3.prefab: roll '.*' has no collider with a ToiletRollCollider" "$tmp/bad.out" || fail "untappable roll not reported: $(cat "$tmp/bad.out")"
+grep -q "Levels/Level 16.prefab: missing, but DataLevels counts 16 levels" "$tmp/bad.out" || fail "level count not reported: $(cat "$tmp/bad.out")"
+echo ok

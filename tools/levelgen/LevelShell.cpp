@@ -1,0 +1,324 @@
+#include "tools/levelgen/LevelShell.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace Tools::LevelGen {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Colours of the windows: warm paper white panels, a green "Next", gold coins.
+constexpr const char* PanelColor = "#FFF8EE";
+constexpr const char* InkColor = "#3B3340";
+constexpr const char* NextColor = "#4CC26A";
+constexpr const char* ButtonColor = "#5AA9E6";
+constexpr const char* CoinColor = "#FFC83A";
+
+class ShellBuilder {
+public:
+    explicit ShellBuilder(Json& objects) : _objects(objects) {
+        for (const Json& o : objects) {
+            _next = std::max(_next, o.value("id", 0) + 1);
+            for (const Json& c : o.value("components", Json::array())) {
+                _next = std::max(_next, c.value("id", 0) + 1);
+            }
+        }
+    }
+    int NextId() { return _next++; }
+    // A new object; returns its index in the object list (references to it stay valid).
+    std::size_t Object(int id, const std::string& name, int parent) {
+        Json o;
+        o["id"] = id;
+        o["name"] = name;
+        o["parent"] = parent;
+        o["components"] = Json::array();
+        _objects.push_back(std::move(o));
+        return _objects.size() - 1;
+    }
+    Json& At(std::size_t index) { return _objects[index]; }
+    void Add(std::size_t object, Json component) {
+        _objects[object]["components"].push_back(std::move(component));
+    }
+
+private:
+    Json& _objects;
+    int _next = 1;
+};
+
+Json Rect(Json anchorMin, Json anchorMax, Json pivot, Json size, Json position) {
+    return Json{{"type", "UiRect"},
+                {"_anchorMin", std::move(anchorMin)},
+                {"_anchorMax", std::move(anchorMax)},
+                {"_pivot", std::move(pivot)},
+                {"_sizeDelta", std::move(size)},
+                {"_anchoredPosition", std::move(position)}};
+}
+
+Json Centered(float w, float h, float x, float y) {
+    return Rect({0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {w, h}, {x, y});
+}
+
+Json Stretch() {
+    return Rect({0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0});
+}
+
+Json Image(const char* color, float cornerRadius) {
+    return Json{{"type", "UiImage"}, {"_color", color}, {"_cornerRadius", cornerRadius}};
+}
+
+Json Label(const std::string& text, float size, const char* color) {
+    return Json{{"type", "Text"}, {"_text", text}, {"_fontSize", size}, {"_color", color}};
+}
+
+// An ease that starts fast and settles: scale pops open, fades come in quickly.
+Json EaseOut() {
+    return Json::array({Json{{"time", 0}, {"value", 0}, {"outTangent", 2.2}},
+                        Json{{"time", 1}, {"value", 1}, {"inTangent", 0}}});
+}
+
+Json Fade(int id, int group, float duration, float delay) {
+    return Json{
+        {"type", "AnimationWindowFade"}, {"id", id},         {"_duration", duration}, {"_delay", delay},
+        {"_animationCurve", EaseOut()},  {"_target", group}, {"_showValue", 1.0},     {"_closeValue", 0.0}};
+}
+
+Json Scale(int id, int target, float duration, float delay) {
+    return Json{{"type", "AnimationWindowShowScale"},
+                {"id", id},
+                {"_duration", duration},
+                {"_delay", delay},
+                {"_animationCurve", EaseOut()},
+                {"_target", target},
+                {"_showScale", Json::array({1, 1, 1})},
+                {"_closedScale", Json::array({0, 0, 0})}};
+}
+
+// A bright burst from one front corner of the table, aimed up and inwards.
+Json Confetti(int id) {
+    const Json colors = Json::array({"#F44336", "#FFC107", "#4CAF50", "#2196F3", "#9C27B0", "#FF5722"});
+    return Json{
+        {"type", "ParticleEffect"},
+        {"id", id},
+        {"_duration", 1.0},
+        {"_bursts", Json::array({Json{{"Time", 0}, {"Count", 90}}, Json{{"Time", 0.15}, {"Count", 40}}})},
+        {"_startLifetime", Json::array({2.2, 3.2})},
+        {"_startSpeed", Json::array({8, 13})},
+        {"_startSize", Json::array({0.14, 0.24})},
+        {"_startSpin", Json::array({180, 540})},
+        {"_coneAngle", 28},
+        {"_gravity", 0.45},
+        {"_drag", 1.4},
+        {"_startColors", colors},
+        {"_colorOverLife", Json{{"Keys", Json::array({Json{{"Time", 0}, {"Value", "#FFFFFFFF"}},
+                                                      Json{{"Time", 0.75}, {"Value", "#FFFFFFFF"}},
+                                                      Json{{"Time", 1}, {"Value", "#FFFFFF00"}}})}}},
+        {"_aspect", 0.55},
+        {"_flutter", 2.0}};
+}
+
+int FindComponent(const Json& objects, const std::string& type) {
+    for (const Json& o : objects) {
+        for (const Json& c : o.value("components", Json::array())) {
+            if (c.value("type", "") == type && c.contains("id")) {
+                return c["id"].get<int>();
+            }
+        }
+    }
+    throw std::runtime_error("the level template has no " + type + " with an id");
+}
+
+// A round button with a ring on it: reload and retry.
+void RingButton(ShellBuilder& b, int parent, const std::string& name, Json rect, int buttonId) {
+    const std::size_t o = b.Object(b.NextId(), name, parent);
+    const int self = b.At(o)["id"].get<int>();
+    b.Add(o, std::move(rect));
+    b.Add(o, Image(ButtonColor, 75));
+    b.Add(o, Json{{"type", "Button"}, {"id", buttonId}});
+    const std::size_t ring = b.Object(b.NextId(), "Ring", self);
+    const int ringId = b.At(ring)["id"].get<int>();
+    b.Add(ring, Centered(84, 84, 0, 0));
+    b.Add(ring, Image("#FFFFFF", 42));
+    const std::size_t hole = b.Object(b.NextId(), "Hole", ringId);
+    b.Add(hole, Centered(50, 50, 0, 0));
+    b.Add(hole, Image(ButtonColor, 25));
+}
+
+}  // namespace
+
+void AddLevelShell(Json& levelTemplate) {
+    Json& objects = levelTemplate["objects"];
+    if (objects.empty()) {
+        throw std::runtime_error("the level template has no root");
+    }
+    const int rollsController = FindComponent(objects, "ToiletRollsController");
+    ShellBuilder b(objects);
+    const int root = objects[0]["id"].get<int>();
+
+    const int gameController = b.NextId();
+    const int inputHandler = b.NextId();
+    const int windowsController = b.NextId();
+
+    // The confetti: two bursts from the front corners of the table.
+    const std::size_t confetti = b.Object(b.NextId(), "Confetti", root);
+    const int confettiId = b.At(confetti)["id"].get<int>();
+    std::vector<int> effects;
+    for (int side : {-1, 1}) {
+        const int effect = b.NextId();
+        const std::size_t o = b.Object(b.NextId(), side < 0 ? "Confetti Left" : "Confetti Right", confettiId);
+        b.At(o)["transform"] = Json{{"position", Json::array({side * 3.6, 0.3, -4.5})},
+                                    {"rotation", Json::array({-10, 0, side * 28})}};
+        b.Add(o, Confetti(effect));
+        effects.push_back(effect);
+    }
+
+    // The canvas and its three windows, in the order they draw.
+    const std::size_t canvasObject = b.Object(b.NextId(), "Canvas", root);
+    const int canvas = b.At(canvasObject)["id"].get<int>();
+    const int gameplayWindow = b.NextId();
+    const int winWindow = b.NextId();
+    const int loseWindow = b.NextId();
+    b.Add(canvasObject,
+          Json{{"type", "Canvas"}, {"_referenceResolution", {1080, 1920}}, {"_matchWidthOrHeight", 0.5}});
+    b.Add(canvasObject, Json{{"type", "WindowsController"},
+                             {"id", windowsController},
+                             {"_baseWindows", Json::array({gameplayWindow, winWindow, loseWindow})}});
+
+    // Gameplay: the level label at the top, the reload button at the top right. Full screen but
+    // see-through; it opens with a quick fade.
+    {
+        const std::size_t o = b.Object(b.NextId(), "Gameplay Window", canvas);
+        const int self = b.At(o)["id"].get<int>();
+        const int group = b.NextId();
+        const int fade = b.NextId();
+        const int reload = b.NextId();
+        const int label = b.NextId();
+        b.Add(o, Stretch());
+        b.Add(o, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
+        b.Add(o, Json{{"type", "WindowGameplay"},
+                      {"id", gameplayWindow},
+                      {"_windowType", "Gameplay"},
+                      {"_animationWindow", Json{{"_animationWindows", Json::array({fade})}}},
+                      {"_buttonReload", reload},
+                      {"_textCurrentLevel", label}});
+        b.Add(o, Fade(fade, group, 0.35f, 0.0f));
+        const std::size_t pill = b.Object(b.NextId(), "Level Pill", self);
+        const int pillId = b.At(pill)["id"].get<int>();
+        b.Add(pill, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {420, 120}, {0, -70}));
+        b.Add(pill, Image(PanelColor, 60));
+        const std::size_t text = b.Object(b.NextId(), "Level Label", pillId);
+        b.Add(text, Stretch());
+        Json t = Label("Level 1", 64, InkColor);
+        t["id"] = label;
+        b.Add(text, std::move(t));
+        RingButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {1, 1}, {150, 150}, {-40, -55}), reload);
+    }
+
+    // Win: a panel that pops open, with the total at the top, the level's coins in the middle and
+    // "Next" at the bottom. Closed, it is invisible and of no size, so it never takes a touch.
+    {
+        const std::size_t o = b.Object(b.NextId(), "Win Window", canvas);
+        const int self = b.At(o)["id"].get<int>();
+        b.At(o)["transform"] = Json{{"scale", Json::array({0, 0, 0})}};
+        const int group = b.NextId();
+        const int fade = b.NextId();
+        const int scale = b.NextId();
+        const int next = b.NextId();
+        const int levelCoinsText = b.NextId();
+        const int totalText = b.NextId();
+        const int levelCoins = b.NextId();
+        const int total = b.NextId();
+        b.Add(o, Centered(860, 1040, 0, 40));
+        b.Add(o, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
+        b.Add(o, Image(PanelColor, 70));
+        b.Add(o, Json{{"type", "WindowWin"},
+                      {"id", winWindow},
+                      {"_windowType", "Win"},
+                      {"_animationWindow", Json{{"_animationWindows", Json::array({fade, scale})}}},
+                      {"_prefabCoinSpawn", CoinIconAddress},
+                      {"_buttonNext", next},
+                      {"_transformCoinOnLevel", levelCoins},
+                      {"_transformCoin", total},
+                      {"_textCountCoinOnLevel", levelCoinsText},
+                      {"_textCountCoin", totalText},
+                      {"_durationSizeSpawn", 0.25},
+                      {"_durationFly", 0.55}});
+        b.Add(o, Fade(fade, group, 0.25f, 0.0f));
+        b.Add(o, Scale(scale, self, 0.4f, 0.0f));
+
+        // The total: a coin and its count, at the top of the panel.
+        b.Object(total, "Total Coins", self);
+        b.Add(objects.size() - 1, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {420, 130}, {0, -90}));
+        b.Add(objects.size() - 1, Image("#F3E6CF", 65));
+        {
+            const std::size_t icon = b.Object(b.NextId(), "Coin", total);
+            b.Add(icon, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {96, 96}, {20, 0}));
+            b.Add(icon, Image(CoinColor, 48));
+            const std::size_t count = b.Object(b.NextId(), "Count", total);
+            b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-120, 0}, {50, 0}));
+            Json t = Label("0", 68, InkColor);
+            t["id"] = totalText;
+            b.Add(count, std::move(t));
+        }
+
+        // The level's coins, big in the middle: the coins fly from here to the total.
+        b.Object(levelCoins, "Level Coins", self);
+        b.Add(objects.size() - 1, Centered(360, 200, 0, 60));
+        {
+            const std::size_t icon = b.Object(b.NextId(), "Coin", levelCoins);
+            b.Add(icon, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {150, 150}, {0, 0}));
+            b.Add(icon, Image(CoinColor, 75));
+            const std::size_t count = b.Object(b.NextId(), "Count", levelCoins);
+            b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-170, 0}, {85, 0}));
+            Json t = Label("0", 120, InkColor);
+            t["id"] = levelCoinsText;
+            b.Add(count, std::move(t));
+        }
+
+        const std::size_t button = b.Object(b.NextId(), "Next Button", self);
+        const int buttonObject = b.At(button)["id"].get<int>();
+        b.Add(button, Rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {500, 160}, {0, 90}));
+        b.Add(button, Image(NextColor, 80));
+        b.Add(button, Json{{"type", "Button"}, {"id", next}});
+        const std::size_t text = b.Object(b.NextId(), "Label", buttonObject);
+        b.Add(text, Stretch());
+        b.Add(text, Label("Next", 76, "#FFFFFF"));
+    }
+
+    // Lose: nothing opens it, but it is there and wired like the others; closed like the win.
+    {
+        const std::size_t o = b.Object(b.NextId(), "Lose Window", canvas);
+        const int self = b.At(o)["id"].get<int>();
+        b.At(o)["transform"] = Json{{"scale", Json::array({0, 0, 0})}};
+        const int group = b.NextId();
+        const int fade = b.NextId();
+        const int scale = b.NextId();
+        const int retry = b.NextId();
+        b.Add(o, Centered(700, 560, 0, 40));
+        b.Add(o, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
+        b.Add(o, Image(PanelColor, 70));
+        b.Add(o, Json{{"type", "WindowLose"},
+                      {"id", loseWindow},
+                      {"_windowType", "Lose"},
+                      {"_animationWindow", Json{{"_animationWindows", Json::array({fade, scale})}}},
+                      {"_buttonRetry", retry}});
+        b.Add(o, Fade(fade, group, 0.25f, 0.0f));
+        b.Add(o, Scale(scale, self, 0.4f, 0.0f));
+        RingButton(b, self, "Retry Button", Centered(180, 180, 0, 0), retry);
+    }
+
+    // The root: the level's controller and its touch input.
+    Json& rootComponents = objects[0]["components"];
+    rootComponents.push_back(Json{{"type", "GameController"},
+                                  {"id", gameController},
+                                  {"_toiletRollsController", rollsController},
+                                  {"_inputHandler", inputHandler},
+                                  {"_canvas", canvas},
+                                  {"_particleConfetti", effects},
+                                  {"_windowsController", windowsController}});
+    rootComponents.push_back(Json{{"type", "InputHandler"}, {"id", inputHandler}});
+}
+
+}  // namespace Tools::LevelGen
