@@ -1,7 +1,5 @@
 #include "app/GameSetup.h"
 
-#include "app/UiInputBridge.h"
-
 #include "Infrastructure/GameTypes.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationControllerLoader.h"
@@ -10,14 +8,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/di/RegisterComponents.h"
+#include "engine/fx/CameraBrain.h"
 #include "engine/fx/FxComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/DesktopHaptics.h"
+#include "engine/platform/PlatformComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiComponents.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <memory>
 
 namespace App {
 
@@ -30,6 +33,7 @@ void GameSetup::RegisterTypes(Engine::World& world, Engine::AssetSystem& assets)
     Engine::DI::RegisterComponents(components);
     Engine::RegisterUiComponents(components);
     Engine::RegisterFxComponents(components);
+    Engine::RegisterPlatformComponents(components);
     Infrastructure::GameTypes::Register(components, assets);
 }
 
@@ -51,10 +55,22 @@ std::string GameSetup::FirstScene(Engine::World& world) {
     return it->get<std::string>();
 }
 
+void GameSetup::InstallServices(Engine::World& world) {
+    if (world.FindModule<Engine::PointerRouter>() == nullptr) {
+        Engine::PointerRouter::InstallForInput(world);
+    }
+    // The brain before the haptics: both work in the late phase, and the shake must go on after
+    // the brain has put the camera where the live view wants it, or the brain would wipe it.
+    Engine::CameraBrain::Of(world);
+    if (world.FindModule<Engine::DesktopHaptics>() == nullptr) {
+        world.AddModule(std::make_unique<Engine::DesktopHaptics>(world));
+    }
+}
+
 void GameSetup::Start(Engine::World& world) {
     Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(world);
     RegisterTypes(world, assets);
-    UiInputBridge::AddTo(world);
+    InstallServices(world);
     const std::string first = FirstScene(world);
     Engine::Log::Info("Opening the first scene '{}'", first);
     assets.LoadScene(first).OnCompleted([first](const Engine::SceneHandle& done) {

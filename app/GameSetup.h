@@ -15,8 +15,12 @@ class GameSetup {
 public:
     // Component types, records and asset loaders of the engine modules and of the game.
     static void RegisterTypes(Engine::World& world, Engine::AssetSystem& assets);
-    // Adds the asset system to the world, registers every type, and opens the first scene named by
-    // the content's project.json ({"FirstScene": "Initial"}). Throws when it cannot.
+    // The world modules every host runs with, GPU or not: the UI pointer router on the Input
+    // module's touches, the camera brain (it drives the main camera once a virtual camera is
+    // live) and desktop haptics (shaking the main camera). Each is added once.
+    static void InstallServices(Engine::World& world);
+    // Adds the asset system to the world, registers every type, installs the services, and opens the first
+    // scene named by the content's project.json ({"FirstScene": "Initial"}). Throws when it cannot.
     static void Start(Engine::World& world);
     // The first scene named by project.json in the content directory.
     static std::string FirstScene(Engine::World& world);

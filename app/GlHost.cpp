@@ -3,9 +3,11 @@
 #include "app/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/fx/ParticleRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiRenderer.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -79,6 +81,9 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     UpdateScreen(world);
     try {
         Engine::Renderer& renderer = Engine::Renderer::Install(world);
+        Engine::ParticleRenderer::Install(world, renderer);
+        // The canvases go on before the stats overlay, so the figures stay readable over any UI.
+        Engine::UiRenderer::Install(world, renderer);
         renderer.AddOverlayPass([this, &renderer](int width, int height) {
             if (!_showStats) {
                 return;
@@ -120,6 +125,10 @@ void GlHost::UpdateScreen(Engine::World& world) {
     Engine::Screen& screen = Engine::Screen::Of(world);
     screen.SetSize(pw, ph);
     screen.SetPixelScale(static_cast<float>(pw) / static_cast<float>(ww));
+    if (_safeAreaInsets) {
+        // Insets are fixed pixels from the edges, as a phone reports them: refit on every resize.
+        screen.SetSafeArea(SafeAreaRect(*_safeAreaInsets, pw, ph));
+    }
     _translator.SetWindowSize(ww, wh, pw, ph);
 }
 

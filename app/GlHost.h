@@ -2,12 +2,14 @@
 // What the window and offscreen hosts share: SDL2 with an OpenGL ES 3.0 context, the renderer,
 // touch and mouse input, the screen size, the stats overlay (F3 or F) and screenshots.
 
+#include "app/HostOptions.h"
 #include "app/IHost.h"
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/render/Image.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 struct SDL_Window;
 
@@ -39,6 +41,9 @@ public:
     // Keeps the picture of frame number `frame` (1 is the first; 0: of every frame, so the last
     // one is kept however the run ends) for WriteScreenshot.
     void CaptureFrame(std::int64_t frame) { _captureFrame = frame; }
+    // Insets of the screen's safe area, applied to Screen at every size (--safe-area).
+    void SetSafeAreaInsets(std::optional<SafeAreaInsets> insets) { _safeAreaInsets = insets; }
+
     // Writes the kept picture as PNG. False with a message when there is none or writing failed.
     bool WriteScreenshot(const std::filesystem::path& file, std::string& error) const;
 
@@ -60,6 +65,7 @@ private:
     std::int64_t _captureFrame = -1;
     std::int64_t _framesEnded = 0;
     Engine::Image _captured;
+    std::optional<SafeAreaInsets> _safeAreaInsets;
 };
 
 }  // namespace App

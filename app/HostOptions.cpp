@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <sstream>
@@ -92,6 +93,15 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
         out.SafeArea = ParseSafeAreaInsets(safeArea);
     }
     return std::nullopt;
+}
+
+Engine::Rect SafeAreaRect(const SafeAreaInsets& insets, int width, int height) {
+    const int left = std::min(insets.Left, width);
+    const int bottom = std::min(insets.Bottom, height);
+    const int w = std::max(0, width - insets.Left - insets.Right);
+    const int h = std::max(0, height - insets.Top - insets.Bottom);
+    return {static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(w),
+            static_cast<float>(h)};
 }
 
 }  // namespace App

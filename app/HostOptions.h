@@ -1,6 +1,8 @@
 #pragma once
 // The command line of the unroll executable.
 
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -45,5 +47,14 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out);
 
 // "L,T,R,B" in whole non-negative pixels; nothing for anything else.
 std::optional<SafeAreaInsets> ParseSafeAreaInsets(const std::string& text);
+
+}  // namespace App
+
+namespace App {
+
+// The safe area those insets leave on a screen of width x height pixels, as Screen::SetSafeArea
+// takes it (pixels from the lower-left corner). Insets larger than the screen leave an empty
+// area at the inner edge rather than a negative one.
+Engine::Rect SafeAreaRect(const SafeAreaInsets& insets, int width, int height);
 
 }  // namespace App

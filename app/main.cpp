@@ -101,6 +101,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto* glHost = dynamic_cast<App::GlHost*>(host.get());
+    if (options.SafeArea) {
+        // Every host gets the insets now; the window hosts refit them whenever the size changes.
+        Engine::Screen& screen = Engine::Screen::Of(*world);
+        screen.SetSafeArea(App::SafeAreaRect(*options.SafeArea, screen.Width(), screen.Height()));
+        if (glHost != nullptr) {
+            glHost->SetSafeAreaInsets(options.SafeArea);
+        }
+    }
     App::FrameStats stats;
     if (glHost != nullptr) {
         glHost->SetFrameStats(&stats);

@@ -1,5 +1,7 @@
 #include "engine/fx/CameraBrain.h"
 
+#include "engine/render/Camera.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/fx/VirtualCamera.h"
 
@@ -94,9 +96,19 @@ void CameraBrain::Refresh() {
         _fieldOfView = live->FieldOfView();
     }
     _hasView = true;
-    if (SceneObject* target = _target.Get()) {
+    SceneObject* target = _target.Get();
+    Camera* mainCamera = nullptr;
+    if (!_hasTarget) {
+        // Scenes bring their own camera and take it away again: look the main one up every frame.
+        mainCamera = Camera::Main(*_world);
+        target = mainCamera != nullptr ? &mainCamera->GetObject() : nullptr;
+    }
+    if (target != nullptr) {
         target->GetTransform().SetPosition(_position);
         target->GetTransform().SetRotation(_rotation);
+    }
+    if (mainCamera != nullptr) {
+        mainCamera->SetFieldOfView(_fieldOfView);
     }
     if (_fovSink) {
         _fovSink(_fieldOfView);

@@ -8,8 +8,11 @@
 // ease in-out (smoothstep) on position, rotation (spherical) and field of view, in scaled time.
 // The first live camera is taken at once.
 //
-// Output: Position(), Rotation(), FieldOfView(); with a target object set, its world position and
-// rotation are written every frame, and a field-of-view sink, if set, is told the field of view.
+// Output: Position(), Rotation(), FieldOfView(), written every frame to the world's main Camera
+// (Camera::Main, looked up each frame: its object's world position and rotation, and its field
+// of view) unless a target object was set with SetTarget, which then takes the position and
+// rotation instead. A field-of-view sink, if set, is told the field of view as well. Nothing is
+// written while no virtual camera is live.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -33,7 +36,16 @@ public:
     // The world's brain, added if it has none.
     static CameraBrain& Of(World& world);
 
-    void SetTarget(SceneObject* camera) { _target.Reset(camera); }
+    // Moves this object instead of the main camera's (nullptr: nothing is moved).
+    void SetTarget(SceneObject* camera) {
+        _target.Reset(camera);
+        _hasTarget = true;
+    }
+    // Back to driving the main camera.
+    void ClearTarget() {
+        _target.Reset(nullptr);
+        _hasTarget = false;
+    }
     void SetFieldOfViewSink(std::function<void(float)> sink) { _fovSink = std::move(sink); }
 
     VirtualCamera* LiveCamera() const { return _live.Get(); }
@@ -54,6 +66,7 @@ private:
     World* _world;
     CallbackId _callback = 0;
     Ref<SceneObject> _target;
+    bool _hasTarget = false;
     std::function<void(float)> _fovSink;
     Ref<VirtualCamera> _live;
     bool _hasView = false;

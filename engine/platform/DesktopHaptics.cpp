@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 
 #include <array>
 #include <cmath>
@@ -47,6 +48,15 @@ void DesktopHaptics::PlayPreset(HapticPreset preset) {
 void DesktopHaptics::SetShakeTarget(SceneObject* target) {
     RemoveShake();
     _target.Reset(target);
+    _hasTarget = true;
+}
+
+SceneObject* DesktopHaptics::ShakeTarget() const {
+    if (_hasTarget) {
+        return _target.Get();
+    }
+    Camera* camera = Camera::Main(*_world);
+    return camera != nullptr ? &camera->GetObject() : nullptr;
 }
 
 void DesktopHaptics::ApplyShake() {
@@ -55,10 +65,11 @@ void DesktopHaptics::ApplyShake() {
     }
     // Real time: a shake during a paused game still ends on schedule.
     _shakeLeft -= _world->GetTime().UnscaledDeltaTime();
-    SceneObject* target = _target.Get();
+    SceneObject* target = ShakeTarget();
     if (target == nullptr || _shakeLeft <= 0.0f) {
         return;
     }
+    _shaken.Reset(target);
     const float strength = ShakeAmplitude * (_shakeLeft / ShakeDuration);
     // A fast wobble that changes direction every frame reads as a jolt; no random source is used
     // so the game's seeded draws stay the same whether the desktop shakes or not.
@@ -74,7 +85,7 @@ void DesktopHaptics::RemoveShake() {
     if (_applied == Vec3(0.0f)) {
         return;
     }
-    if (SceneObject* target = _target.Get()) {
+    if (SceneObject* target = _shaken.Get()) {
         Transform& t = target->GetTransform();
         // Whoever moved the target after us (a camera blend) has already put it where it belongs.
         if (t.LocalPosition() == _shakenPosition) {

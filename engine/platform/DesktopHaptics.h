@@ -4,7 +4,8 @@
 // shake target's local position from the late phase until the end of the frame, so the frame is
 // drawn shaken while game logic never sees the offset.
 //
-// The shake target is usually the main camera's object; without one, plays are only recorded.
+// The shake target is the main camera's object (Camera::Main, looked up when the shake is put on)
+// unless one was set with SetShakeTarget; with no target, plays are only recorded.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -32,7 +33,10 @@ public:
     // Every preset played so far, oldest first.
     const std::vector<HapticPreset>& Played() const { return _played; }
 
+    // Shakes this object instead of the main camera's (nullptr: nothing shakes).
     void SetShakeTarget(SceneObject* target);
+    // What the next shake moves, or nullptr.
+    SceneObject* ShakeTarget() const;
     // The offset applied to the target this frame (zero once the shake is over).
     Vec3 CurrentShakeOffset() const { return _applied; }
     bool IsShaking() const { return _shakeLeft > 0.0f; }
@@ -44,6 +48,8 @@ private:
     World* _world;
     std::vector<HapticPreset> _played;
     Ref<SceneObject> _target;
+    bool _hasTarget = false;
+    Ref<SceneObject> _shaken;  // what the offset was put on this frame
     float _shakeLeft = 0.0f;
     Vec3 _applied{0.0f};
     Vec3 _restPosition{0.0f};    // where the target stood before the shake, restored exactly

@@ -5,9 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/internal/GlProgram.h"
 #include "engine/render/internal/MeshBuilder.h"
 #include "engine/render/internal/ProceduralTextures.h"
 
@@ -163,6 +163,7 @@ struct RendererState {
 
     Renderer::TextureResolver Resolver;
     std::map<Renderer::OverlayId, Renderer::OverlayPass> Overlays;
+    std::map<Renderer::OverlayId, Renderer::ScenePass> ScenePasses;
     Renderer::OverlayId NextOverlay = 1;
 
     std::vector<DrawItem> Opaque;
@@ -330,9 +331,9 @@ Renderer::Renderer(World& world) : _world(world), _state(std::make_unique<Intern
         throw std::runtime_error("no OpenGL context is current");
     }
     auto& s = *_state;
-    s.Lit = Internal::GlProgram("lit", Internal::LitVertex, Internal::LitFragment);
-    s.Shadow = Internal::GlProgram("shadow", Internal::ShadowVertex, Internal::ShadowFragment);
-    s.Text = Internal::GlProgram("text", Internal::TextVertex, Internal::TextFragment);
+    s.Lit = GlProgram("lit", Internal::LitVertex, Internal::LitFragment);
+    s.Shadow = GlProgram("shadow", Internal::ShadowVertex, Internal::ShadowFragment);
+    s.Text = GlProgram("text", Internal::TextVertex, Internal::TextFragment);
     const GLuint lit = s.Lit.Id();
     s.LitU = {glGetUniformLocation(lit, "uModel"),        glGetUniformLocation(lit, "uViewProj"),
               glGetUniformLocation(lit, "uNormalMatrix"), glGetUniformLocation(lit, "uUvTransform"),
@@ -378,6 +379,20 @@ Renderer::OverlayId Renderer::AddOverlayPass(OverlayPass pass) {
 
 void Renderer::RemoveOverlayPass(OverlayId id) {
     _state->Overlays.erase(id);
+}
+
+Renderer::OverlayId Renderer::AddScenePass(ScenePass pass) {
+    const OverlayId id = _state->NextOverlay++;
+    _state->ScenePasses.emplace(id, std::move(pass));
+    return id;
+}
+
+void Renderer::RemoveScenePass(OverlayId id) {
+    _state->ScenePasses.erase(id);
+}
+
+unsigned Renderer::TextureId(const std::string& name) {
+    return _state->TextureFor(name);
 }
 
 void Renderer::Render(int width, int height) {
@@ -524,6 +539,44 @@ void Renderer::Render(int width, int height) {
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
             boundMesh = nullptr;
+        }
+
+        if (!s.ScenePasses.empty()) {
+            // The state scene passes are promised (see Renderer.h).
+            glDisable(GL_CULL_FACE);
+            glUseProgram(0);
+            glBindVertexArray(0);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            SceneView sceneView;
+            sceneView.ViewProjection = viewProj;
+            sceneView.CameraPosition = view.Position;
+            sceneView.CameraRight = view.Rotation * Vec3(1.0f, 0.0f, 0.0f);
+            sceneView.CameraUp = view.Rotation * Vec3(0.0f, 1.0f, 0.0f);
+            sceneView.Width = width;
+            sceneView.Height = height;
+            std::vector<OverlayId> ids;
+            for (const auto& [id, pass] : s.ScenePasses) {
+                ids.push_back(id);
+            }
+            for (OverlayId id : ids) {
+                if (auto it = s.ScenePasses.find(id); it != s.ScenePasses.end()) {
+                    auto pass = it->second;
+                    pass(sceneView);
+                }
+            }
+            // Back to what the transparent meshes are drawn with.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CW);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glActiveTexture(GL_TEXTURE0);
+            boundTexture = 0;
+            boundMesh = nullptr;
+            glBindTexture(GL_TEXTURE_2D, 0);
         }
 
         if (!s.Transparent.empty()) {

@@ -6,8 +6,14 @@
 // enabled MeshRenderer of an active object: opaque meshes first (grouped by texture, then mesh,
 // otherwise in scene order), then soft blob shadows on the shadow plane, then transparent meshes
 // from back to front. Lighting: the first enabled DirectionalLight (or a soft default), ambient,
-// and wrapped diffuse so the dark side never goes black. Then the overlay passes run in the order
-// they were added.
+// and wrapped diffuse so the dark side never goes black. Scene passes (particles) run between the
+// shadows and the transparent meshes; the overlay passes (the UI) run last, in the order they
+// were added.
+//
+// Scene passes get the camera (SceneView) and this GL state: viewport = whole framebuffer, depth
+// test on (LEQUAL) against the opaque scene, depth writes off, face culling off, blending on with
+// (SRC_ALPHA, ONE_MINUS_SRC_ALPHA), texture unit 0 active, no program, vertex array or texture
+// bound. They may change it; the renderer restores what the transparent meshes need.
 //
 // Overlay passes get the framebuffer size in pixels and this GL state, which they may change
 // freely (the renderer sets what it needs each frame): viewport = whole framebuffer, depth test
@@ -32,6 +38,16 @@ namespace Internal {
 struct RendererState;
 }
 
+// The camera a scene pass draws through.
+struct SceneView {
+    Mat4 ViewProjection{1.0f};
+    Vec3 CameraPosition{0.0f};
+    Vec3 CameraRight{1.0f, 0.0f, 0.0f};  // world axes of the view, for camera-facing quads
+    Vec3 CameraUp{0.0f, 1.0f, 0.0f};
+    int Width = 0;
+    int Height = 0;
+};
+
 struct RenderStats {
     int DrawCalls = 0;  // meshes drawn (shadows and overlays not counted)
     int Culled = 0;     // meshes outside the view, skipped
@@ -42,6 +58,7 @@ class Renderer {
 public:
     using OverlayPass = std::function<void(int width, int height)>;
     using OverlayId = std::uint64_t;
+    using ScenePass = std::function<void(const SceneView& view)>;
     // Turns a material's texture name into a file; the default looks under the content directory.
     using TextureResolver = std::function<std::filesystem::path(std::string_view name)>;
 
@@ -62,6 +79,16 @@ public:
     // An overlay drawn after the 3D scene, every frame, until removed.
     OverlayId AddOverlayPass(OverlayPass pass);
     void RemoveOverlayPass(OverlayId id);
+
+    // Drawn every frame that has a camera, after the opaque meshes and their shadows, depth-tested
+    // against them, until removed. Shares its ids with the overlay passes.
+    OverlayId AddScenePass(ScenePass pass);
+    void RemoveScenePass(OverlayId id);
+
+    // The GL texture for a material texture name (procedural, or a file through the texture
+    // resolver), made on first use and kept; white when it cannot be loaded (logged once). Needs
+    // the context current. For passes that draw their own textured quads (the UI).
+    unsigned TextureId(const std::string& name);
 
     // ASCII text for debug overlays, pixels from the lower-left corner; scale 1 is about 7
     // pixels per character high. Only valid inside an overlay pass.

@@ -3,7 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/ui/ScreenMetrics.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -42,10 +42,8 @@ void Canvas::Refresh() {
     if (!GetObject().IsAttached()) {
         return;
     }
-    Vec2 screen = DefaultReferenceResolution;
-    if (const ScreenMetrics* metrics = GetWorld().FindModule<ScreenMetrics>()) {
-        screen = metrics->Size();
-    }
+    const Screen& metrics = Screen::Of(GetWorld());
+    const Vec2 screen(static_cast<float>(metrics.Width()), static_cast<float>(metrics.Height()));
     if (screen != _screenSize) {
         Apply(screen);
     }

@@ -9,8 +9,8 @@
 // position is its position on screen in pixels. Canvases draw and take touches in SortOrder
 // (higher on top), then in the order they were made.
 //
-// The screen size comes from the world's ScreenMetrics module; Refresh() (run every frame, and on
-// demand) follows changes.
+// The screen size comes from the world's Screen (engine/render), the one size the camera, the
+// renderer and the UI share; Refresh() (run every frame, and on demand) follows changes.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

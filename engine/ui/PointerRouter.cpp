@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputPointerSource.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -91,6 +93,12 @@ PointerRouter::PointerRouter(World& world, std::shared_ptr<IPointerSource> sourc
     : _world(&world), _source(std::move(source)) {
     assert(_source != nullptr && "the pointer router needs a source of touches");
     _callback = world.AddPhaseCallback(FramePhase::Input, [this] { Route(); });
+}
+
+PointerRouter& PointerRouter::InstallForInput(World& world) {
+    Input::Of(world);
+    return world.AddModule(
+        std::make_unique<PointerRouter>(world, std::make_shared<InputPointerSource>(world)));
 }
 
 PointerRouter::~PointerRouter() {

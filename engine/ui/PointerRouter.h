@@ -28,6 +28,9 @@ public:
 
     // Routes the source's touches every frame from now on. The router keeps the source.
     PointerRouter(World& world, std::shared_ptr<IPointerSource> source);
+    // The world's router fed by its Input module (added first if missing, so the touches are read
+    // before they are routed in the same Input phase); the one the game runs with.
+    static PointerRouter& InstallForInput(World& world);
     ~PointerRouter();
     PointerRouter(const PointerRouter&) = delete;
     PointerRouter& operator=(const PointerRouter&) = delete;

@@ -14,7 +14,6 @@
 #include "UI/Windows/Win/WindowWin.h"
 #include "UI/Windows/WindowsController.h"
 #include "app/GameSetup.h"
-#include "app/UiInputBridge.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/di/Contexts.h"
 #include "engine/di/SceneContext.h"
@@ -52,7 +51,7 @@ struct LevelFlow : ::testing::Test {
         tw->GetApplication().SetPersistentDataPath(tw.TempDir() / "data");
         assets = &Engine::AssetSystem::AddTo(tw.World());
         App::GameSetup::RegisterTypes(tw.World(), *assets);
-        App::UiInputBridge::AddTo(tw.World());
+        App::GameSetup::InstallServices(tw.World());
         assets->LoadScene(App::GameSetup::FirstScene(tw.World()));
         ASSERT_TRUE(StepUntil([&] { return InGameLoop(); })) << "the first level never entered the game loop";
     }

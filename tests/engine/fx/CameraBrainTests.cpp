@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/fx/CameraBrain.h"
 #include "engine/fx/VirtualCamera.h"
+#include "engine/render/Camera.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,33 @@ TEST(CameraBrain, ASwitchDuringABlendStartsFromWhereTheViewIs) {
     EXPECT_NEAR(r.Main.GetTransform().Position().x, x, 1e-4f) << "no jump when the blend turns round";
     r.Tw.Step(10);
     EXPECT_NEAR(r.Main.GetTransform().Position().x, 0.0f, 1e-5f);
+}
+
+// With no target set the brain drives the world's main camera, found afresh each frame: a scene
+// that brings its own camera is driven as soon as it is there.
+TEST(CameraBrain, WithoutATargetDrivesTheMainCameraAndItsFieldOfView) {
+    Testing::TestWorld tw{0.1f};
+    Engine::CameraBrain& brain = Engine::CameraBrain::Of(tw.World());
+    Engine::SceneObject& v = tw->CreateObject("Game View");
+    v.GetTransform().SetPosition({0, 12, -9});
+    auto& virtualCamera = v.AddComponent<VirtualCamera>();
+    virtualCamera.SetFieldOfView(45.0f);
+    tw.Step();  // no camera yet: nothing to drive, nothing breaks
+    EXPECT_EQ(brain.LiveCamera(), &virtualCamera);
+
+    Engine::SceneObject& other = tw->CreateObject("Other Camera");
+    other.AddComponent<Engine::Camera>();
+    Engine::SceneObject& main = tw->CreateObject("Main Camera");
+    auto& camera = main.AddComponent<Engine::Camera>();
+    camera.SetIsMain(true);
+    tw.Step();
+    EXPECT_EQ(main.GetTransform().Position(), Vec3(0, 12, -9));
+    EXPECT_FLOAT_EQ(camera.FieldOfView(), 45.0f);
+    EXPECT_EQ(other.GetTransform().Position(), Vec3(0, 0, 0)) << "only the main camera moves";
+
+    brain.SetTarget(&other);  // an explicit target takes over
+    tw.Step();
+    EXPECT_EQ(other.GetTransform().Position(), Vec3(0, 12, -9));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DesktopHaptics.h"
+#include "engine/render/Camera.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,26 @@ TEST(DesktopHaptics, ADestroyedTargetIsSurvived) {
     haptics.PlayPreset(HapticPreset::MediumImpact);
     tw.Step(3);
     EXPECT_EQ(haptics.Played().size(), 1u);
+}
+
+TEST(DesktopHaptics, WithoutATargetShakesTheMainCamera) {
+    Testing::TestWorld tw;
+    Engine::DesktopHaptics haptics(tw.World());
+    haptics.PlayPreset(HapticPreset::LightImpact);
+    tw.Step();  // no camera at all: only recorded
+    EXPECT_EQ(haptics.ShakeTarget(), nullptr);
+
+    Engine::SceneObject& camera = tw->CreateObject("Main Camera");
+    camera.AddComponent<Engine::Camera>().SetIsMain(true);
+    camera.GetTransform().SetLocalPosition({0, 5, -5});
+    Engine::Vec3 seenInRender{0.0f};
+    tw->AddPhaseCallback(Engine::FramePhase::Render,
+                         [&] { seenInRender = camera.GetTransform().Position(); });
+    haptics.PlayPreset(HapticPreset::MediumImpact);
+    tw.Step();
+    EXPECT_EQ(haptics.ShakeTarget(), &camera);
+    EXPECT_NE(seenInRender, Engine::Vec3(0, 5, -5));
+    EXPECT_EQ(camera.GetTransform().Position(), Engine::Vec3(0, 5, -5));
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(CanvasScaling, FollowsTheScreenWhenItChanges) {
     Engine::UiRect& bar = UiTest::MakeElement(canvas.GetObject(), "Bar", {0, 100}, {0, 0}, {0, 1});
     bar.SetAnchors({0, 1}, {1, 1});
     bar.SetPivot({0.5f, 1});
-    tw->GetModule<Engine::ScreenMetrics>().SetSize(540, 1200);  // a taller phone
+    Engine::Screen::Of(tw.World()).SetSize(540, 1200);  // a taller phone
     tw.Step();
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 0.5f);
     ExpectRect(bar.ScreenRect(), {0, 1150, 540, 50});

@@ -1,6 +1,7 @@
 // Touches go to the topmost element that takes them; catching groups stop them; a click needs
 // the press and the release on the same button.
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerRouter.h"
@@ -159,6 +160,32 @@ TEST(PointerRouting, TwoFingersClickTwoButtonsAndAFailingHandlerIsSurvived) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
     EXPECT_TRUE(ui.Tw.Log().Contains("boom"));
+}
+
+// The router the game runs with reads the Input module's touches: a scripted tap on the button
+// clicks it once, through the same phases a finger on the screen goes through.
+TEST(PointerRoutingFromInput, ATapScriptedIntoInputClicksTheButtonOnce) {
+    Testing::TestWorld tw;
+    Engine::Canvas& canvas = UiTest::MakeCanvas(tw.World(), 540, 960);  // scale 0.5
+    Engine::Input& input = Engine::Input::Of(tw.World());
+    Engine::PointerRouter& router = Engine::PointerRouter::InstallForInput(tw.World());
+    Engine::UiRect& r = UiTest::MakeElement(canvas.GetObject(), "Play", {400, 200});  // (170,430)..(370,530)
+    r.GetObject().AddComponent<Engine::UiImage>();
+    int clicks = 0;
+    r.GetObject().AddComponent<Engine::Button>().Click.Subscribe([&clicks] { ++clicks; });
+
+    const std::uint64_t next = tw->GetTime().FrameCount() + 1;
+    input.ScriptTap(next, {200, 500});
+    input.ScriptTap(next + 3, {100, 500});  // beside the button
+    tw.Step(6);
+    EXPECT_EQ(clicks, 1);
+
+    input.ScriptPress(tw->GetTime().FrameCount() + 1, {200, 500});
+    tw.Step();
+    EXPECT_TRUE(router.IsFingerOverUi(0));
+    input.ScriptCancel(tw->GetTime().FrameCount() + 1);  // focus lost: no click
+    tw.Step(2);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

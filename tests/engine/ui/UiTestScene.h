@@ -4,9 +4,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/ScreenMetrics.h"
 #include "engine/ui/UiRect.h"
 
 #include <memory>
@@ -16,11 +16,7 @@
 namespace UiTest {
 
 inline Engine::Canvas& MakeCanvas(Engine::World& world, int width, int height, float match = 0.0f) {
-    if (Engine::ScreenMetrics* m = world.FindModule<Engine::ScreenMetrics>()) {
-        m->SetSize(width, height);
-    } else {
-        world.AddModule(std::make_unique<Engine::ScreenMetrics>(width, height));
-    }
+    Engine::Screen::Of(world).SetSize(width, height);
     Engine::SceneObject& o = world.CreateObject("Canvas");
     auto& canvas = o.AddComponent<Engine::Canvas>();
     canvas.SetMatchWidthOrHeight(match);

@@ -1,9 +1,9 @@
-#include "engine/render/internal/GlProgram.h"
+#include "engine/render/GlProgram.h"
 
 #include <stdexcept>
 #include <utility>
 
-namespace Engine::Internal {
+namespace Engine {
 
 namespace {
 
@@ -68,4 +68,4 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     return *this;
 }
 
-}  // namespace Engine::Internal
+}  // namespace Engine

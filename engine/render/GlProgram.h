@@ -1,11 +1,12 @@
 #pragma once
-// A linked GLSL ES program; throws std::runtime_error with the driver's log when a shader fails.
+// GlProgram: a linked GLSL ES program, shared by the renderer and the passes other modules hook
+// into it (UI, particles); throws std::runtime_error with the driver's log when a shader fails.
 
 #include <epoxy/gl.h>
 
 #include <string>
 
-namespace Engine::Internal {
+namespace Engine {
 
 class GlProgram {
 public:
@@ -24,4 +25,4 @@ private:
     GLuint _id = 0;
 };
 
-}  // namespace Engine::Internal
+}  // namespace Engine

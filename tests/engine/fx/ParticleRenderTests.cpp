@@ -1,0 +1,130 @@
+// Confetti drawn for real on an offscreen GL context: the scraps show in their own colours above
+// the effect, and the opaque scene in front of them hides them.
+
+#include "engine/core/SceneObject.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/fx/ParticleRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "tests/engine/render/OffscreenGl.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+// SDL keeps a little bookkeeping for the GL driver we hold loaded (see app/GlHost.cpp); that is
+// the only memory the sanitizer's leak check may find at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2-2.0.so\n";
+}
+
+namespace {
+
+using namespace Engine;
+
+constexpr int Width = 180;
+constexpr int Height = 320;
+constexpr Color Clear{0.1f, 0.1f, 0.12f, 1.0f};
+
+// A camera at the origin looking along +Z; confetti 6 units ahead and a little low, shooting up.
+class ConfettiRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _tw.emplace();
+        std::string why;
+        if (!_gl.Open(Width, Height, why)) {
+            GTEST_SKIP() << "no GL context can be made here: " << why;
+        }
+        Screen::Of(World()).SetSize(Width, Height);
+        Renderer& renderer = Renderer::Install(World());
+        Particles = &ParticleRenderer::Install(World(), renderer);
+        World().CreateObject("Camera").AddComponent<Camera>().SetClearColor(Clear);
+        SceneObject& o = World().CreateObject("Confetti");
+        o.GetTransform().SetPosition({0.0f, -2.5f, 6.0f});
+        Effect = &o.AddComponent<ParticleEffect>();
+        Effect->MakeConfetti();
+    }
+    void TearDown() override { _tw.reset(); }  // the renderer goes before the context
+
+    Engine::World& World() { return _tw->World(); }
+    Testing::TestWorld& Tw() { return *_tw; }
+
+    Image Frame(const char* name) {
+        _tw->Step();
+        Image image = ReadFramebuffer(Width, Height);
+        if (const char* dir = std::getenv("UNROLL_TEST_SCREENSHOTS")) {
+            std::string error;
+            WritePng(image, std::filesystem::path(dir) / (std::string(name) + ".png"), error);
+        }
+        return image;
+    }
+
+    // Pixels in rows [fromRow, toRow) (counted from the bottom) that show one of the colours the
+    // live scraps are drawn in now.
+    int ConfettiPixels(const Image& image, int fromRow, int toRow) const {
+        std::vector<Color> colours;
+        for (const Particle& p : Effect->Particles()) {
+            colours.push_back(Effect->ColorOf(p));
+        }
+        int count = 0;
+        for (int y = fromRow; y < toRow; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const std::uint8_t* px = image.At(x, Height - 1 - y);
+                for (const Color& c : colours) {
+                    if (std::abs(px[0] - c.R * 255.0f) < 4 && std::abs(px[1] - c.G * 255.0f) < 4 &&
+                        std::abs(px[2] - c.B * 255.0f) < 4) {
+                        ++count;
+                        break;
+                    }
+                }
+            }
+        }
+        return count;
+    }
+
+    ParticleRenderer* Particles = nullptr;
+    ParticleEffect* Effect = nullptr;
+
+private:
+    Testing::OffscreenGl _gl;
+    std::optional<Testing::TestWorld> _tw;
+};
+
+// The effect sits at (0, -2.5, 6): on screen at about row 160 - 2.5 / (6 tan 30°) * 160 = 45.
+constexpr int EffectRow = 45;
+
+TEST_F(ConfettiRender, ABurstShowsItsColoursAboveTheEffectAfterAMoment) {
+    Frame("confetti_before");
+    ASSERT_EQ(Particles->LastQuadCount(), 0);
+
+    Effect->Play();
+    Tw().StepSeconds(0.35f);
+    const Image image = Frame("confetti_burst");
+    EXPECT_GT(Particles->LastQuadCount(), 40);
+    EXPECT_GT(ConfettiPixels(image, EffectRow + 20, Height), 150) << "scraps flew up from the effect";
+    EXPECT_LT(ConfettiPixels(image, 0, EffectRow - 15), 20) << "and not down";
+}
+
+TEST_F(ConfettiRender, AnOpaqueWallInFrontHidesTheConfettiBehindIt) {
+    SceneObject& wall = World().CreateObject("Wall");
+    wall.GetTransform().SetPosition({0.0f, 0.0f, 3.0f});
+    auto& mesh = wall.AddComponent<MeshRenderer>();
+    mesh.SetMesh(MeshKind::Box);
+    mesh.SetSize({6.0f, 6.0f, 0.2f});
+    mesh.SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+    mesh.SetCastShadow(false);
+
+    Effect->Play();
+    Tw().StepSeconds(0.35f);
+    const Image image = Frame("confetti_hidden");
+    EXPECT_GT(Particles->LastQuadCount(), 40) << "the scraps are there and drawn";
+    EXPECT_EQ(ConfettiPixels(image, 0, Height), 0) << "but the depth test keeps them behind the wall";
+}
+
+}  // namespace
