@@ -1,6 +1,5 @@
 #include "app/GameSetup.h"
 
-
 #include "Infrastructure/GameTypes.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationControllerLoader.h"
