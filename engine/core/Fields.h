@@ -119,6 +119,29 @@ public:
     void Field(std::string_view name, T& field);
 };
 
+// A visitor that passes over every kind of field; derive from it to act on only some kinds (tests,
+// tools that look for one field).
+class IgnoringFieldVisitor : public FieldVisitor {
+public:
+    void Value(std::string_view, bool&) override {}
+    void Value(std::string_view, std::int32_t&) override {}
+    void Value(std::string_view, float&) override {}
+    void Value(std::string_view, std::string&) override {}
+    void Value(std::string_view, Vec2&) override {}
+    void Value(std::string_view, Vec3&) override {}
+    void Value(std::string_view, Vec4&) override {}
+    void Value(std::string_view, Quat&) override {}
+    void Value(std::string_view, Color&) override {}
+    void Value(std::string_view, Rect&) override {}
+    void Value(std::string_view, Curve&) override {}
+    void Enum(std::string_view, std::int32_t&, std::span<const EnumName>) override {}
+    void Reference(std::string_view, RefSlot&) override {}
+    void Asset(std::string_view, AssetSlot&) override {}
+    void Array(std::string_view, ArraySlot&) override {}
+    void BeginStruct(std::string_view) override {}
+    void EndStruct() override {}
+};
+
 namespace Internal {
 
 template <class T>
@@ -232,7 +255,7 @@ void FieldVisitor::Field(std::string_view name, T& field) {
     } else if constexpr (Internal::IsVector<T>::value) {
         Internal::ArraySlotOf<T> slot(field);
         Array(name, slot);
-    } else if constexpr (requires(T& t, FieldVisitor& v) { t.VisitFields(v); }) {
+    } else if constexpr (requires(T & t, FieldVisitor & v) { t.VisitFields(v); }) {
         BeginStruct(name);
         field.VisitFields(*this);
         EndStruct();

@@ -383,28 +383,12 @@ TEST(AnimatorRegistry, RegistersTheAnimatorWithItsControllerField) {
     EXPECT_NE(dynamic_cast<Animator*>(component.get()), nullptr);
 
     // The field the content loader fills: an asset reference named "_controller".
-    struct Names final : Engine::FieldVisitor {
+    struct Names final : Engine::IgnoringFieldVisitor {
         std::vector<std::string> Assets;
-        void Value(std::string_view, bool&) override {}
-        void Value(std::string_view, std::int32_t&) override {}
-        void Value(std::string_view, float&) override {}
-        void Value(std::string_view, std::string&) override {}
-        void Value(std::string_view, Engine::Vec2&) override {}
-        void Value(std::string_view, Engine::Vec3&) override {}
-        void Value(std::string_view, Engine::Vec4&) override {}
-        void Value(std::string_view, Engine::Quat&) override {}
-        void Value(std::string_view, Engine::Color&) override {}
-        void Value(std::string_view, Engine::Rect&) override {}
-        void Value(std::string_view, Engine::Curve&) override {}
-        void Enum(std::string_view, std::int32_t&, std::span<const Engine::EnumName>) override {}
-        void Reference(std::string_view, Engine::RefSlot&) override {}
         void Asset(std::string_view name, Engine::AssetSlot& slot) override {
             Assets.emplace_back(name);
             EXPECT_EQ(slot.AssetType(), std::type_index(typeid(Engine::AnimationController)));
         }
-        void Array(std::string_view, Engine::ArraySlot&) override {}
-        void BeginStruct(std::string_view) override {}
-        void EndStruct() override {}
     } names;
     component->VisitFields(names);
     EXPECT_EQ(names.Assets, std::vector<std::string>{"_controller"});

@@ -11,7 +11,7 @@
 namespace {
 
 // Sets the curtain's authored fields the way content does, through its field description.
-class Author final : public Engine::FieldVisitor {
+class Author final : public Engine::IgnoringFieldVisitor {
 public:
     Engine::CanvasGroup* Group = nullptr;
     float Duration = 0.0f;
@@ -25,21 +25,6 @@ public:
             EXPECT_TRUE(slot.Assign(Group));
         }
     }
-    void Value(std::string_view, bool&) override {}
-    void Value(std::string_view, std::int32_t&) override {}
-    void Value(std::string_view, std::string&) override {}
-    void Value(std::string_view, Engine::Vec2&) override {}
-    void Value(std::string_view, Engine::Vec3&) override {}
-    void Value(std::string_view, Engine::Vec4&) override {}
-    void Value(std::string_view, Engine::Quat&) override {}
-    void Value(std::string_view, Engine::Color&) override {}
-    void Value(std::string_view, Engine::Rect&) override {}
-    void Value(std::string_view, Engine::Curve&) override {}
-    void Enum(std::string_view, std::int32_t&, std::span<const Engine::EnumName>) override {}
-    void Asset(std::string_view, Engine::AssetSlot&) override {}
-    void Array(std::string_view, Engine::ArraySlot&) override {}
-    void BeginStruct(std::string_view) override {}
-    void EndStruct() override {}
 };
 
 struct CurtainFixture : ::testing::Test {

@@ -20,7 +20,7 @@ namespace {
 using UI::Windows::WindowType;
 
 // Sets authored fields by name through a type's field description, the way content does.
-class Setter final : public Engine::FieldVisitor {
+class Setter final : public Engine::IgnoringFieldVisitor {
 public:
     std::map<std::string, std::variant<float, Engine::Vec3, Engine::Trackable*,
                                        std::vector<Engine::Trackable*>, WindowType>>
@@ -50,18 +50,6 @@ public:
             slot.VisitElement(i, "item", one);
         }
     }
-    void Value(std::string_view, bool&) override {}
-    void Value(std::string_view, std::int32_t&) override {}
-    void Value(std::string_view, std::string&) override {}
-    void Value(std::string_view, Engine::Vec2&) override {}
-    void Value(std::string_view, Engine::Vec4&) override {}
-    void Value(std::string_view, Engine::Quat&) override {}
-    void Value(std::string_view, Engine::Color&) override {}
-    void Value(std::string_view, Engine::Rect&) override {}
-    void Value(std::string_view, Engine::Curve&) override {}
-    void Asset(std::string_view, Engine::AssetSlot&) override {}
-    void BeginStruct(std::string_view) override {}
-    void EndStruct() override {}
 
 private:
     template <class T>

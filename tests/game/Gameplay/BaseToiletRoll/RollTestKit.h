@@ -29,7 +29,7 @@
 namespace RollTesting {
 
 // Sets authored fields by name through a type's own field description, as content does.
-class FieldSetter final : public Engine::FieldVisitor {
+class FieldSetter final : public Engine::IgnoringFieldVisitor {
 public:
     using Item = std::variant<std::int32_t, float, Engine::Trackable*, std::vector<Engine::Trackable*>>;
     std::map<std::string, Item, std::less<>> Values;
@@ -61,19 +61,6 @@ public:
             slot.VisitElement(i, "item", one);
         }
     }
-    void Value(std::string_view, bool&) override {}
-    void Value(std::string_view, std::string&) override {}
-    void Value(std::string_view, Engine::Vec2&) override {}
-    void Value(std::string_view, Engine::Vec3&) override {}
-    void Value(std::string_view, Engine::Vec4&) override {}
-    void Value(std::string_view, Engine::Quat&) override {}
-    void Value(std::string_view, Engine::Color&) override {}
-    void Value(std::string_view, Engine::Rect&) override {}
-    void Value(std::string_view, Engine::Curve&) override {}
-    void Enum(std::string_view, std::int32_t&, std::span<const Engine::EnumName>) override {}
-    void Asset(std::string_view, Engine::AssetSlot&) override {}
-    void BeginStruct(std::string_view) override {}
-    void EndStruct() override {}
 
 private:
     template <class T>
