@@ -108,59 +108,64 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
     font->_descent = static_cast<float>(descent) * perEm;
     font->_lineHeight = static_cast<float>(ascent - descent + gap) * perEm;
 
-    // Bake every glyph's distance field, then pack them on shelves of a 512-wide atlas.
-    struct Baked {
+    // Measure every glyph's distance field (the box stb's SDF would have: the bitmap box grown by
+    // the padding), then pack them on shelves of a 512-wide atlas. The fields themselves are baked
+    // on first use (AtlasPixels).
+    struct Measured {
         Glyph G;
-        std::vector<std::uint8_t> Pixels;
         int W = 0;
         int H = 0;
     };
-    std::vector<Baked> baked;
-    auto bake = [&](std::uint32_t cp) {
+    std::vector<Measured> measured;
+    auto measure = [&](std::uint32_t cp) {
         if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0 && cp != '?') {
             return;
         }
-        Baked b;
-        b.G.Codepoint = cp;
+        Measured m;
+        m.G.Codepoint = cp;
         int advance = 0;
         int bearing = 0;
         stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
-        b.G.Advance = static_cast<float>(advance) * perEm;
-        int xoff = 0;
-        int yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, backend->Scale, static_cast<int>(cp), SdfPadding,
-                                                   128, 128.0f / SdfPadding, &b.W, &b.H, &xoff, &yoff);
-        if (sdf != nullptr) {
-            b.Pixels.assign(sdf, sdf + static_cast<std::size_t>(b.W) * b.H);
-            stbtt_FreeSDF(sdf, nullptr);
-            b.G.HasBitmap = true;
+        m.G.Advance = static_cast<float>(advance) * perEm;
+        int ix0 = 0;
+        int iy0 = 0;
+        int ix1 = 0;
+        int iy1 = 0;
+        stbtt_GetCodepointBitmapBox(&info, static_cast<int>(cp), backend->Scale, backend->Scale, &ix0, &iy0,
+                                    &ix1, &iy1);
+        if (ix0 != ix1 && iy0 != iy1) {
+            const int xoff = ix0 - SdfPadding;
+            const int yoff = iy0 - SdfPadding;
+            m.W = ix1 - ix0 + 2 * SdfPadding;
+            m.H = iy1 - iy0 + 2 * SdfPadding;
+            m.G.HasBitmap = true;
             // stb measures y downwards from the baseline to the bitmap's top row.
-            b.G.Offset = Vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + b.H))) / BakeSize;
-            b.G.Extent = Vec2(static_cast<float>(b.W), static_cast<float>(b.H)) / BakeSize;
+            m.G.Offset = Vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + m.H))) / BakeSize;
+            m.G.Extent = Vec2(static_cast<float>(m.W), static_cast<float>(m.H)) / BakeSize;
         }
-        baked.push_back(std::move(b));
+        measured.push_back(m);
     };
     for (std::uint32_t cp = 32; cp < 127; ++cp) {
-        bake(cp);
+        measure(cp);
     }
     for (std::uint32_t cp = 160; cp < 256; ++cp) {
-        bake(cp);
+        measure(cp);
     }
 
     constexpr int AtlasWidth = 512;
     int x = 1;
     int y = 1;
     int shelf = 0;
-    std::vector<std::array<int, 2>> places(baked.size());
-    for (std::size_t i = 0; i < baked.size(); ++i) {
-        if (x + baked[i].W + 1 > AtlasWidth) {
+    std::vector<std::array<int, 2>> places(measured.size());
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        if (x + measured[i].W + 1 > AtlasWidth) {
             x = 1;
             y += shelf + 1;
             shelf = 0;
         }
         places[i] = {x, y};
-        x += baked[i].W + 1;
-        shelf = std::max(shelf, baked[i].H);
+        x += measured[i].W + 1;
+        shelf = std::max(shelf, measured[i].H);
     }
     int height = 1;
     while (height < y + shelf + 1) {
@@ -168,17 +173,15 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
     }
     font->_atlasWidth = AtlasWidth;
     font->_atlasHeight = height;
-    font->_atlas.assign(static_cast<std::size_t>(AtlasWidth) * height, 0);
-    for (std::size_t i = 0; i < baked.size(); ++i) {
-        Baked& b = baked[i];
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        Measured& m = measured[i];
         const auto [px, py] = places[i];
-        for (int row = 0; row < b.H; ++row) {
-            std::copy_n(b.Pixels.begin() + static_cast<std::ptrdiff_t>(row) * b.W, b.W,
-                        font->_atlas.begin() + static_cast<std::ptrdiff_t>(py + row) * AtlasWidth + px);
+        m.G.UvMin = {static_cast<float>(px) / AtlasWidth, static_cast<float>(py) / height};
+        m.G.UvMax = {static_cast<float>(px + m.W) / AtlasWidth, static_cast<float>(py + m.H) / height};
+        font->_glyphs.push_back(m.G);
+        if (m.G.HasBitmap) {
+            font->_places.push_back({m.G.Codepoint, px, py, m.W, m.H});
         }
-        b.G.UvMin = {static_cast<float>(px) / AtlasWidth, static_cast<float>(py) / height};
-        b.G.UvMax = {static_cast<float>(px + b.W) / AtlasWidth, static_cast<float>(py + b.H) / height};
-        font->_glyphs.push_back(b.G);
     }
     std::sort(font->_glyphs.begin(), font->_glyphs.end(),
               [](const Glyph& a, const Glyph& b) { return a.Codepoint < b.Codepoint; });
@@ -187,6 +190,35 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
     font->_fallback = static_cast<std::size_t>(q - font->_glyphs.begin());
     font->_backend = std::move(backend);
     return font;
+}
+
+const std::vector<std::uint8_t>& Font::AtlasPixels() const {
+    if (_baked) {
+        return _atlas;
+    }
+    _baked = true;
+    _atlas.assign(static_cast<std::size_t>(_atlasWidth) * _atlasHeight, 0);
+    for (const Place& place : _places) {
+        int w = 0;
+        int h = 0;
+        int xoff = 0;
+        int yoff = 0;
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&_backend->Info, _backend->Scale, static_cast<int>(place.Codepoint),
+                                  SdfPadding, 128, 128.0f / SdfPadding, &w, &h, &xoff, &yoff);
+        if (sdf == nullptr) {
+            continue;
+        }
+        // The measured box and the baked one are the same box; copy no more than was measured.
+        const int rows = std::min(h, place.H);
+        const int cols = std::min(w, place.W);
+        for (int row = 0; row < rows; ++row) {
+            std::copy_n(sdf + static_cast<std::ptrdiff_t>(row) * w, cols,
+                        _atlas.begin() + static_cast<std::ptrdiff_t>(place.Y + row) * _atlasWidth + place.X);
+        }
+        stbtt_FreeSDF(sdf, nullptr);
+    }
+    return _atlas;
 }
 
 const Font::Glyph& Font::Find(std::uint32_t codepoint) const {

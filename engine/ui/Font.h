@@ -64,7 +64,9 @@ public:
     // The distance-field atlas, one byte per texel, row 0 at the top. 128 is the glyph's edge.
     int AtlasWidth() const { return _atlasWidth; }
     int AtlasHeight() const { return _atlasHeight; }
-    const std::vector<std::uint8_t>& AtlasPixels() const { return _atlas; }
+    // The distance fields are baked here, on the first call, not when the font loads: layout needs
+    // only the metrics, and a headless run that draws nothing never pays for the bake.
+    const std::vector<std::uint8_t>& AtlasPixels() const;
 
 private:
     struct Glyph {
@@ -92,7 +94,16 @@ private:
     float _lineHeight = 0.0f;
     int _atlasWidth = 0;
     int _atlasHeight = 0;
-    std::vector<std::uint8_t> _atlas;
+    struct Place {
+        std::uint32_t Codepoint = 0;
+        int X = 0;
+        int Y = 0;
+        int W = 0;
+        int H = 0;
+    };
+    std::vector<Place> _places;  // where each glyph's field goes in the atlas
+    mutable std::vector<std::uint8_t> _atlas;
+    mutable bool _baked = false;
 };
 
 }  // namespace Engine
