@@ -23,10 +23,16 @@ enum class HapticPreset : std::int32_t {
 
 std::span<const EnumName> EnumNamesOf(HapticPreset);
 
+class World;
+
 class IHaptics {
 public:
     virtual ~IHaptics() = default;
     virtual void PlayPreset(HapticPreset preset) = 0;
+
+    // The world's haptics (on desktop the DesktopHaptics module), or nullptr when it has none, as
+    // in a headless test world.
+    static IHaptics* Of(World& world);
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 
+#include "engine/platform/IHaptics.h"
+
 #include "Gameplay/BaseToiletRoll/Coin.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
@@ -62,6 +64,8 @@ void ToiletRollBase::ClickHandler() {
 void ToiletRollBase::CollideWithOtherToiletRoll() {
     if (_playMediumImpact) {
         _playMediumImpact();
+    } else if (Engine::IHaptics* haptics = Engine::IHaptics::Of(GetWorld())) {
+        haptics->PlayPreset(Engine::HapticPreset::MediumImpact);
     }
     if (_animation) {
         _animation->SetNewStartFrame();

@@ -50,8 +50,8 @@ public:
     // Called once by the animation when the forward run has reached the end of the clip.
     void FinishAnimRolling();
 
-    // How the roll vibrates on a back-step. The platform's haptics plug in here; without one the
-    // roll still backs up, silently.
+    // How the roll vibrates on a back-step. Unless something is set here, the world's haptics play
+    // their medium impact (IHaptics::Of); without either the roll still backs up, silently.
     void SetMediumImpact(std::function<void()> playMediumImpact) {
         _playMediumImpact = std::move(playMediumImpact);
     }

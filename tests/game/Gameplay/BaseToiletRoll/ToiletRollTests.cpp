@@ -1,5 +1,6 @@
 // Rolls together: the finish, the win test, coins, and which of two touching rolls backs up.
 
+#include "engine/platform/DesktopHaptics.h"
 #include "tests/game/Gameplay/BaseToiletRoll/RollFixture.h"
 
 #include "engine/core/Transform.h"
@@ -117,6 +118,16 @@ TEST_F(Contact, LowerRollRunningIntoAHigherOneBacksUpAndFreezes) {
     EXPECT_EQ(High->Clicks, 0);
     EXPECT_EQ(High->Impacts, 0);
     EXPECT_FALSE(High->Roll->IsRolling());
+}
+
+TEST_F(Contact, TheBackStepPlaysThePlatformsMediumImpact) {
+    auto& haptics = W->AddModule(std::make_unique<Engine::DesktopHaptics>(W.World()));
+    Build(0.5f);
+    Low->Roll->SetMediumImpact({});  // no stand-in: the world's haptics play
+    Low->Roll->ClickHandler();
+    ASSERT_TRUE(StepUntil([&] { return !haptics.Played().empty(); }, 300));
+    EXPECT_EQ(haptics.Played(), (std::vector<Engine::HapticPreset>{Engine::HapticPreset::MediumImpact}));
+    EXPECT_FALSE(Low->Roll->IsRolling());
 }
 
 TEST_F(Contact, HigherRollRunningIntoARestingLowerOneChangesNothing) {
