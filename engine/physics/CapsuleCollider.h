@@ -2,26 +2,13 @@
 // CapsuleCollider: a capsule around Center along Direction (0 = X, 1 = Y, 2 = Z); Height is the
 // whole length, caps included (never less than two radii).
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/AxialCollider.h"
 
 namespace Engine {
 
-class CapsuleCollider final : public Collider {
+class CapsuleCollider final : public AxialCollider {
 public:
-    float Radius() const { return _radius; }
-    void SetRadius(float radius);
-    float Height() const { return _height; }
-    void SetHeight(float height);
-    int Direction() const { return _direction; }
-    void SetDirection(int axis);  // 0, 1 or 2
-
-    ColliderShape Shape() const override;
-    void VisitFields(FieldVisitor& v) override;
-
-private:
-    float _radius = 0.5f;
-    float _height = 2.0f;
-    std::int32_t _direction = 1;
+    CapsuleCollider() : AxialCollider(ShapeKind::Capsule, 2.0f) {}
 };
 
 }  // namespace Engine

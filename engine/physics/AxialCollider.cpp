@@ -1,4 +1,4 @@
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/AxialCollider.h"
 
 #include "engine/core/Fields.h"
 
@@ -7,25 +7,25 @@
 
 namespace Engine {
 
-void CapsuleCollider::SetRadius(float radius) {
+void AxialCollider::SetRadius(float radius) {
     _radius = std::fabs(radius);
     MarkShapeChanged();
 }
 
-void CapsuleCollider::SetHeight(float height) {
+void AxialCollider::SetHeight(float height) {
     _height = std::fabs(height);
     MarkShapeChanged();
 }
 
-void CapsuleCollider::SetDirection(int axis) {
-    assert(axis >= 0 && axis <= 2 && "CapsuleCollider direction is an axis: 0 = X, 1 = Y, 2 = Z");
+void AxialCollider::SetDirection(int axis) {
+    assert(axis >= 0 && axis <= 2 && "a collider's direction is an axis: 0 = X, 1 = Y, 2 = Z");
     _direction = axis;
     MarkShapeChanged();
 }
 
-ColliderShape CapsuleCollider::Shape() const {
+ColliderShape AxialCollider::Shape() const {
     ColliderShape s;
-    s.Kind = ShapeKind::Capsule;
+    s.Kind = _kind;
     s.Center = Center();
     s.Radius = std::fabs(_radius);
     s.Height = std::fabs(_height);
@@ -34,7 +34,7 @@ ColliderShape CapsuleCollider::Shape() const {
     return s;
 }
 
-void CapsuleCollider::VisitFields(FieldVisitor& v) {
+void AxialCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
     v.Field("_radius", _radius);
     v.Field("_height", _height);
