@@ -43,10 +43,10 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     if (!h) {
         return {};
     }
-    return StartEntry(host, h, 0);
+    return StartEntry(host, h);
 }
 
-RoutineHandle RoutineScheduler::StartEntry(Component& host, Routine::Handle h, std::uint64_t) {
+RoutineHandle RoutineScheduler::StartEntry(Component& host, Routine::Handle h) {
     auto entry = std::make_unique<Entry>();
     entry->Id = _nextId++;
     entry->Host = &host;
@@ -90,7 +90,7 @@ void RoutineScheduler::Resume(Entry& e) {
             Routine::Handle child = std::exchange(p.Nested, {});
             Component* host = e.Host.Get();
             if (child && host != nullptr) {
-                const RoutineHandle started = StartEntry(*host, child, e.Id);
+                const RoutineHandle started = StartEntry(*host, child);
                 if (e.Dead) {
                     break;  // the nested routine stopped its parent
                 }

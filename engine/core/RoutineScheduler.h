@@ -34,7 +34,7 @@ public:
 private:
     struct Entry;
     Entry* Find(std::uint64_t id) const;
-    RoutineHandle StartEntry(Component& host, Routine::Handle h, std::uint64_t parent);
+    RoutineHandle StartEntry(Component& host, Routine::Handle h);
     void Resume(Entry& e);
     void Finish(Entry& e);
     void Kill(Entry& e);

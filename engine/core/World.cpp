@@ -35,7 +35,9 @@ Scene& World::CreateScene(std::string name) {
     return scene;
 }
 
-const std::string& World::ActiveSceneName() const { return _activeScene != nullptr ? _activeScene->Name() : EmptyName; }
+const std::string& World::ActiveSceneName() const {
+    return _activeScene != nullptr ? _activeScene->Name() : EmptyName;
+}
 
 void World::SetActiveScene(Scene& scene) {
     assert(&scene != _persistentScene && "the persistent scene cannot be the active scene");
@@ -141,7 +143,8 @@ SceneObject& World::Attach(std::unique_ptr<SceneObject> root, Transform* parent,
 }
 
 void World::Destroy(SceneObject& object) {
-    assert(object.IsAttached() && "Destroy takes an object in the world; a detached one is freed by its owner");
+    assert(object.IsAttached() &&
+           "Destroy takes an object in the world; a detached one is freed by its owner");
     if (object._destroyPending) {
         return;
     }
@@ -376,7 +379,6 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    _walkingUpdates = true;
     const std::size_t count = _updates.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _updates[i];
@@ -384,12 +386,10 @@ void World::RunUpdates() {
             CallHook(*c, "Update", [&] { c->Update(); });
         }
     }
-    _walkingUpdates = false;
     Compact(_updates, _updateHoles, false);
 }
 
 void World::RunLateUpdates() {
-    _walkingLateUpdates = true;
     const std::size_t count = _lateUpdates.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _lateUpdates[i];
@@ -397,7 +397,6 @@ void World::RunLateUpdates() {
             CallHook(*c, "LateUpdate", [&] { c->LateUpdate(); });
         }
     }
-    _walkingLateUpdates = false;
     Compact(_lateUpdates, _lateUpdateHoles, true);
 }
 
@@ -515,7 +514,9 @@ void World::Step(float unscaledDelta) {
 
 // --- Shutdown -------------------------------------------------------------------------------------
 
-void World::AddShutdownHandler(std::function<void()> handler) { _shutdownHandlers.push_back(std::move(handler)); }
+void World::AddShutdownHandler(std::function<void()> handler) {
+    _shutdownHandlers.push_back(std::move(handler));
+}
 
 void World::Shutdown() {
     if (_shutDown) {

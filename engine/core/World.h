@@ -63,8 +63,8 @@ public:
     // Puts a detached tree into the world, under parent (or as a root of scene, or of the active
     // scene). beforeHooks, if given, sees the attached tree before any creation hook runs; then
     // Awake and OnEnable run for the whole tree. Returns the root.
-    SceneObject& Attach(std::unique_ptr<SceneObject> root, Transform* parent = nullptr, Scene* scene = nullptr,
-                        const std::function<void(SceneObject&)>& beforeHooks = {});
+    SceneObject& Attach(std::unique_ptr<SceneObject> root, Transform* parent = nullptr,
+                        Scene* scene = nullptr, const std::function<void(SceneObject&)>& beforeHooks = {});
     // Removal at the end of the frame; until then the object works as before.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
@@ -97,7 +97,8 @@ public:
     T& AddModule(std::unique_ptr<T> module) {
         assert(FindModule<T>() == nullptr && "module added twice");
         T& ref = *module;
-        _modules.push_back({typeid(T), std::shared_ptr<void>(module.release(), [](void* p) { delete static_cast<T*>(p); })});
+        _modules.push_back(
+            {typeid(T), std::shared_ptr<void>(module.release(), [](void* p) { delete static_cast<T*>(p); })});
         return ref;
     }
     template <class T>
@@ -183,8 +184,6 @@ private:
     std::vector<Component*> _lateUpdates;
     std::size_t _updateHoles = 0;
     std::size_t _lateUpdateHoles = 0;
-    bool _walkingUpdates = false;
-    bool _walkingLateUpdates = false;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
