@@ -191,7 +191,7 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
     p["components"].push_back(Json{{"type", "MeshRenderer"},
                                    {"_mesh", "Tube"},
                                    {"_innerRadius", Round(G::CoreRadius / G::Radius)},
-                                   {"_material", Material("#F7F5F0", "paper", Json::array({2, 1}))}});
+                                   {"_material", Material("#D6D4CE", "paper", Json::array({2, 1}))}});
     p["components"].push_back(Json{{"type", "CylinderCollider"},
                                    {"id", paperVolume},
                                    {"_isTrigger", true},
@@ -231,7 +231,7 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_mesh", "Box"},
                                    {"_size", Vec(G::Width * 0.94f, 0.006f, 1)},
                                    {"_castShadow", false},
-                                   {"_material", Material("#FBFAF6", "paper", Json::array({1, 4}))}});
+                                   {"_material", Material("#E2E0DA", "paper", Json::array({1, 4}))}});
 }
 
 // "Rolls": the rolls controller; every roll is its direct child.
