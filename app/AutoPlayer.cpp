@@ -25,23 +25,6 @@ constexpr float SettleAfterFinish = 1.0f;  // a finished roll is thrown off the 
 constexpr float SettleAfterBackUp = 0.3f;  // a roll that backed up rolls back a little
 constexpr int FramesForATapToArrive = 10;  // press and release are scripted over two frames
 
-Gameplay::GameController* FindController(Engine::World& world) {
-    Engine::Scene* scene = world.ActiveScene();
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < scene->RootCount(); ++i) {
-        Engine::SceneObject& root = scene->RootAt(i);
-        if (root.IsDestroyPending()) {
-            continue;
-        }
-        if (auto* controller = root.GetComponent<Gameplay::GameController>()) {
-            return controller;
-        }
-    }
-    return nullptr;
-}
-
 int TemplateNumber(const std::string& name) {
     const std::string prefix = "Level ";
     if (name.rfind(prefix, 0) != 0) {
@@ -59,6 +42,23 @@ Gameplay::BaseToiletRoll::ToiletRollsController* RollsOf(Gameplay::GameControlle
 }
 
 }  // namespace
+
+Gameplay::GameController* AutoPlayer::FindController(Engine::World& world) {
+    Engine::Scene* scene = world.ActiveScene();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+        Engine::SceneObject& root = scene->RootAt(i);
+        if (root.IsDestroyPending()) {
+            continue;
+        }
+        if (auto* controller = root.GetComponent<Gameplay::GameController>()) {
+            return controller;
+        }
+    }
+    return nullptr;
+}
 
 AutoPlayer& AutoPlayer::AddTo(Engine::World& world, int levels, std::ostream& out) {
     return world.AddModule(std::make_unique<AutoPlayer>(world, levels, out));

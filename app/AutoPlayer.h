@@ -50,6 +50,8 @@ public:
     const std::vector<LevelResult>& Results() const { return _results; }
 
     static std::string Line(const LevelResult& result);
+    // The controller of the level in the active scene, or nullptr while none is built.
+    static Gameplay::GameController* FindController(Engine::World& world);
 
 private:
     void Frame();

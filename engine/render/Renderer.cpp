@@ -277,6 +277,37 @@ using Internal::DrawItem;
 // Default sunlight when the scene has none: from above, a little from the front and the left.
 constexpr Vec3 DefaultLightDirection{0.35f, -0.8f, 0.5f};
 
+// Whether anything under object has a mesh to show: a world of canvases alone needs no camera.
+bool HasMesh(const SceneObject& object) {
+    if (!object.ActiveSelf()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component& component = object.ComponentAt(i);
+        if (component.Enabled() && dynamic_cast<const MeshRenderer*>(&component) != nullptr) {
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        if (HasMesh(object.ChildAt(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WorldHasMesh(const World& world) {
+    for (std::size_t sc = 0; sc < world.SceneCount(); ++sc) {
+        const Scene& scene = world.SceneAt(sc);
+        for (std::size_t r = 0; r < scene.RootCount(); ++r) {
+            if (HasMesh(scene.RootAt(r))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Collect(const SceneObject& object, Internal::RendererState& state, const CameraView& view,
              const FrustumPlanes& planes, const DirectionalLight*& light, RenderStats& stats) {
     if (!object.ActiveSelf()) {
@@ -410,7 +441,7 @@ void Renderer::Render(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (camera == nullptr) {
-        if (!s.WarnedNoCamera) {
+        if (!s.WarnedNoCamera && WorldHasMesh(_world)) {
             Log::Warn("No enabled camera in the world: nothing but the background is drawn");
             s.WarnedNoCamera = true;
         }

@@ -271,4 +271,11 @@ TEST_F(OffscreenRender, WithNoCameraOnlyTheBackgroundIsDrawnAndThatIsLogged) {
     EXPECT_EQ(Tw().Log().CountContaining("No enabled camera"), 1u);
 }
 
+TEST_F(OffscreenRender, WithNoCameraAndNothingToShowNoWarningIsLogged) {
+    // A start-up screen made of canvases alone.
+    World().Destroy(*CameraObject);
+    Tw().Step(3);
+    EXPECT_EQ(Tw().Log().CountContaining("No enabled camera"), 0u);
+}
+
 }  // namespace

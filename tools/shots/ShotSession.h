@@ -1,0 +1,54 @@
+#pragma once
+// One run of the real game offscreen, for pictures: the game started at a chosen level with its
+// own temporary save, stepped frame by frame at 60 frames per second, and the frame just drawn
+// written as PNG on request.
+
+#include "app/OffscreenHost.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Gameplay {
+class GameController;
+}
+namespace Gameplay::BaseToiletRoll {
+class ToiletRollBase;
+}
+
+namespace Tools::Shots {
+
+class ShotSession {
+public:
+    // Starts the game on content at the given level (a save file says so). Throws when the game
+    // cannot start or the level never becomes playable.
+    ShotSession(const std::filesystem::path& content, int level);
+    ~ShotSession();
+    ShotSession(const ShotSession&) = delete;
+    ShotSession& operator=(const ShotSession&) = delete;
+
+    Engine::World& World() { return *_world; }
+    Gameplay::GameController& Controller();
+
+    void StepFrames(int frames);
+    void StepSeconds(float seconds);
+    // Steps until done() holds; throws with what after maxSeconds of game time.
+    void StepUntil(const std::function<bool()>& done, float maxSeconds, const std::string& what);
+
+    // A finger's tap at the point of the world the main camera sees there.
+    void TapWorldPoint(Engine::Vec3 point);
+    // Draws one more frame and writes it to file.
+    void Capture(const std::filesystem::path& file);
+
+private:
+    std::filesystem::path _data;
+    std::unique_ptr<Engine::World> _world;
+    App::OffscreenHost _host{false};
+    bool _hostOpen = false;
+    std::int64_t _frames = 0;
+};
+
+}  // namespace Tools::Shots

@@ -1,0 +1,118 @@
+// unroll_shots [--out DIR] [--content DIR]
+// Draws the game offscreen in four moments and writes one PNG each into DIR (default: shots):
+//   rest.png    level 11 as the player first sees it
+//   unroll.png  level 2 with both rolls unrolling
+//   backup.png  level 3: the lower roll of the stack tapped, backing up under the one on top
+//   win.png     level 4 won by the automated player: the win window with the coins flying
+
+#include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Gameplay/GameController.h"
+#include "app/AutoPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/DesktopHaptics.h"
+#include "tools/shots/ShotSession.h"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Gameplay::BaseToiletRoll::ToiletRollBase;
+using Tools::Shots::ShotSession;
+
+std::vector<ToiletRollBase*> Rolls(ShotSession& session) {
+    auto* controller =
+        session.Controller().GetObject().GetComponentInChildren<Gameplay::BaseToiletRoll::ToiletRollsController>();
+    std::vector<ToiletRollBase*> out;
+    for (const auto& ref : controller->ToiletRolls()) {
+        if (ref) {
+            out.push_back(ref.Get());
+        }
+    }
+    return out;
+}
+
+// The middle of the roll's body, where the clip carries it.
+Engine::Vec3 BodyOf(ToiletRollBase& roll) {
+    Engine::SceneObject& o = roll.GetObject();
+    return (o.ChildCount() > 0 ? o.ChildAt(0) : o).GetTransform().Position();
+}
+
+void Rest(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 11);
+    session.Capture(file);
+}
+
+void Unroll(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 2);
+    for (ToiletRollBase* roll : Rolls(session)) {
+        session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
+        session.StepFrames(3);
+    }
+    session.StepSeconds(1.0f);
+    session.Capture(file);
+}
+
+void BackUp(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 3);
+    auto rolls = Rolls(session);
+    auto lower = std::min_element(rolls.begin(), rolls.end(), [](ToiletRollBase* a, ToiletRollBase* b) {
+        return a->GetTransform().LocalPosition().y < b->GetTransform().LocalPosition().y;
+    });
+    // The front of its body, below the roll on top as the camera sees it.
+    session.TapWorldPoint(BodyOf(**lower) + Engine::Vec3(0, -0.15f, -0.4f));
+    auto* haptics = session.World().FindModule<Engine::DesktopHaptics>();
+    session.StepUntil([&] { return haptics != nullptr && !haptics->Played().empty(); }, 3.0f,
+                      "the lower roll to back up");
+    session.StepFrames(2);  // stepping back, the view shaking
+    session.Capture(file);
+}
+
+void Win(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 4);
+    std::ostringstream lines;
+    auto& player = App::AutoPlayer::AddTo(session.World(), 1, lines);
+    session.StepUntil([&] { return player.Done(); }, App::AutoPlayer::LevelTimeLimit, "the level to be won");
+    if (player.Failed()) {
+        throw std::runtime_error("the automated player did not win level 4");
+    }
+    session.StepSeconds(0.6f);  // the count-up has begun and coins are in the air
+    session.Capture(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path out = "shots";
+    std::filesystem::path content = UNROLL_CONTENT_DIR;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--out" || arg == "--content") && i + 1 < argc) {
+            (arg == "--out" ? out : content) = argv[++i];
+        } else {
+            std::cerr << "usage: unroll_shots [--out <dir>] [--content <content dir>]\n";
+            return 2;
+        }
+    }
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    std::filesystem::create_directories(out);
+    const std::vector<std::pair<const char*, void (*)(const std::filesystem::path&, const std::filesystem::path&)>>
+        shots = {{"rest", Rest}, {"unroll", Unroll}, {"backup", BackUp}, {"win", Win}};
+    int failed = 0;
+    for (const auto& [name, shoot] : shots) {
+        const auto file = out / (std::string(name) + ".png");
+        try {
+            shoot(content, file);
+            std::cout << "wrote " << file.string() << "\n";
+        } catch (const std::exception& e) {
+            std::cerr << "unroll_shots: " << name << ": " << e.what() << "\n";
+            ++failed;
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
