@@ -1,0 +1,665 @@
+// The whole game, headless, started in this process the way build/bin/unroll starts it (same
+// set-up, fixed frame time of 1/60 s, loads finished before each frame as under --fixed-dt):
+//
+//   BM_PlayFrameLevel15          one World::Step of level 15 while rolls are in motion
+//   BM_NextLevelCachedTemplate   NextLevel() with the level's template already in the factory's cache
+//   BM_ColdStartToGameLoop       a new world to GameLoopState on the real content, no save file
+//   BM_ProcessHeadlessSixFrames  the executable: exec, start-up, six frames, clean shutdown, exit
+//   BM_StressLevel500Rolls       one World::Step of a generated level of 500 rolls, many in motion
+//
+// Every benchmark runs its own clock around exactly what it names (manual time). What the player
+// does between frames (choosing and tapping rolls, restarting a level that has been won) is not
+// timed. Each set-up is checked, so a broken start cannot report a fast figure.
+//
+// The in-process cold start leaves out the process itself (loading the executable and its
+// libraries, static start-up, exit); BM_ProcessHeadlessSixFrames covers that, and the release
+// note quotes hyperfine on the same command line.
+
+#include "Data/DataGame.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Gameplay/GameController.h"
+#include "Gameplay/MainGameplayFactory.h"
+#include "Infrastructure/Factory/Interface/ILevelFactory.h"
+#include "Infrastructure/LoadingCurtain.h"
+#include "Infrastructure/States/GameLoopState.h"
+#include "Infrastructure/States/GameStateMachine.h"
+#include "Services/PersistentProgress/IPersistentProgressService.h"
+#include "app/GameSetup.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/di/Container.h"
+#include "engine/di/Contexts.h"
+#include "engine/di/SceneContext.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "tools/levelgen/LevelTable.h"
+#include "tools/levelgen/LevelWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Gameplay::BaseToiletRoll::ToiletRollBase;
+using Clock = std::chrono::steady_clock;
+
+constexpr float Dt = 1.0f / 60.0f;
+constexpr std::uint64_t Seed = 12345;
+constexpr int MaxFramesToStart = 600;
+constexpr int MaxIdleFrames = 600;           // frames a player may wait for a roll to move
+constexpr double MaxSecondsPerLevel = 60.0;  // then the level is started again, won or not
+constexpr int FramesBetweenTaps = 8;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+std::filesystem::path SourceContent() {
+    const char* dir = std::getenv("UNROLL_CONTENT_DIR");
+    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(UNROLL_SOURCE_CONTENT);
+}
+
+// A fresh directory under the system's temp directory, removed with this object.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& what) {
+        std::random_device rd;
+        _path = std::filesystem::temp_directory_path() /
+                ("unroll-bench-" + what + "-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(_path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// A copy of the content, so that a benchmark may change its levels.
+std::filesystem::path CopyContent(const ScratchDir& dir) {
+    const auto content = dir.Path() / "content";
+    std::filesystem::copy(SourceContent(), content, std::filesystem::copy_options::recursive);
+    return content;
+}
+
+// The save file the game reads at start-up, as the game writes it.
+void WriteSave(const std::filesystem::path& dataDir, int currentLevel, int levelsWon) {
+    std::filesystem::create_directories(dataDir / "Data");
+    std::ofstream(dataDir / "Data" / "SaveData.json", std::ios::trunc)
+        << R"({"DataLevels":{"CurrentLevel":)" << currentLevel << R"(,"CountFinishLevel":)" << levelsWon
+        << R"(},"CountCoin":0})";
+}
+
+template <class T>
+T* FindOnRoot(Engine::Scene& scene) {
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        Engine::SceneObject& root = scene.RootAt(i);
+        if (root.IsDestroyPending()) {
+            continue;
+        }
+        if (T* component = root.GetComponent<T>()) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+// A roll is in motion while it rolls forwards or backs up to its rest point; a finished roll has
+// left play (physics throws it off the table).
+bool InMotion(const ToiletRollBase& roll) {
+    if (roll.IsFinish()) {
+        return false;
+    }
+    if (roll.IsRolling()) {
+        return true;
+    }
+    const auto* animator = roll.GetObject().GetComponent<Engine::Animator>();
+    return animator != nullptr && animator->Speed() != 0.0f;
+}
+
+bool Resting(const ToiletRollBase& roll) {
+    return !roll.IsFinish() && !InMotion(roll);
+}
+
+float RestingLevel(const ToiletRollBase& roll) {
+    return roll.GetTransform().LocalPosition().y;
+}
+
+// The game in this process, started as the executable starts it: a new world, its screen and
+// input, then GameSetup::Start (asset system, types, services, the first scene).
+class Game {
+public:
+    Game(const std::filesystem::path& content, const std::filesystem::path& data)
+        : _world(std::make_unique<Engine::World>()) {
+        _world->GetRandom().Seed(Seed);
+        Engine::Application& app = _world->GetApplication();
+        app.SetPersistentDataPath(data);
+        app.SetContentPath(content);
+        Engine::Screen::Of(*_world);
+        Engine::Input::Of(*_world);
+        App::GameSetup::Start(*_world);
+        _assets = &_world->GetModule<Engine::AssetSystem>();
+    }
+
+    Engine::World& World() { return *_world; }
+    Engine::AssetSystem& Assets() { return *_assets; }
+    std::uint64_t Frame() const { return _world->GetTime().FrameCount(); }
+    double Now() const { return _world->GetTime().TimeSinceStart(); }
+
+    // One frame of the fixed frame time; the worker finishes what it was asked first.
+    void Step() {
+        _assets->WaitForWorker();
+        _world->Step(Dt);
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            Step();
+        }
+        return done();
+    }
+
+    bool InGameLoop() const {
+        auto* project = Engine::DI::Contexts::Of(*_world).Project();
+        return project != nullptr &&
+               dynamic_cast<Infrastructure::States::GameLoopState*>(
+                   project->Resolve<Infrastructure::States::GameStateMachine>().ActiveState()) != nullptr;
+    }
+
+    // The level factory of the main scene; nullptr until the main scene's container is up.
+    Gameplay::MainGameplayFactory* Factory() const {
+        Engine::Scene* scene = _world->ActiveScene();
+        auto* context = scene != nullptr ? FindOnRoot<Engine::DI::SceneContext>(*scene) : nullptr;
+        Engine::DI::Container* main =
+            context != nullptr ? Engine::DI::Contexts::Of(*_world).ContainerOf(*context) : nullptr;
+        if (main == nullptr) {
+            return nullptr;
+        }
+        return dynamic_cast<Gameplay::MainGameplayFactory*>(
+            &main->Resolve<Infrastructure::Factory::Interface::ILevelFactory>());
+    }
+    Gameplay::GameController* Controller() const {
+        Gameplay::MainGameplayFactory* factory = Factory();
+        return factory != nullptr ? dynamic_cast<Gameplay::GameController*>(factory->GameController())
+                                  : nullptr;
+    }
+    Data::DataLevels& Levels() const {
+        auto* project = Engine::DI::Contexts::Of(*_world).Project();
+        return project->Resolve<Services::PersistentProgress::IPersistentProgressService>()
+            .Progress()
+            ->DataLevels.value();
+    }
+    std::vector<ToiletRollBase*> Rolls() const {
+        std::vector<ToiletRollBase*> out;
+        Gameplay::GameController* controller = Controller();
+        auto* rolls = controller != nullptr
+                          ? controller->GetObject()
+                                .GetComponentInChildren<Gameplay::BaseToiletRoll::ToiletRollsController>()
+                          : nullptr;
+        if (rolls != nullptr) {
+            for (const auto& roll : rolls->ToiletRolls()) {
+                if (ToiletRollBase* r = roll.Get()) {
+                    out.push_back(r);
+                }
+            }
+        }
+        return out;
+    }
+    // The loading curtain has faded out completely.
+    bool CurtainLifted() {
+        auto* curtain = FindOnRoot<Infrastructure::LoadingCurtain>(_world->PersistentScene());
+        const auto* group =
+            curtain != nullptr ? curtain->GetObject().GetComponent<Engine::CanvasGroup>() : nullptr;
+        return group != nullptr && group->Alpha() <= 0.0f;
+    }
+
+private:
+    std::unique_ptr<Engine::World> _world;
+    Engine::AssetSystem* _assets = nullptr;
+};
+
+// Steps the started game into the game loop on the named level and until the curtain has lifted.
+bool StartPlaying(Game& game, const std::string& level, std::string& why) {
+    if (!game.StepUntil([&] { return game.InGameLoop(); }, MaxFramesToStart)) {
+        why = "the game never entered the game loop";
+        return false;
+    }
+    Gameplay::GameController* controller = game.Controller();
+    if (controller == nullptr || controller->GetObject().Name() != level) {
+        why = "the game loop began without '" + level + "'";
+        return false;
+    }
+    if (!game.StepUntil([&] { return game.CurtainLifted(); }, MaxFramesToStart)) {
+        why = "the loading curtain never lifted";
+        return false;
+    }
+    return true;
+}
+
+// Plays one level over and over, between the timed frames: it sets rolls rolling, and once the
+// level has been won (or has run for a minute) it builds the same level again through the
+// factory's NextLevel(), as the reload button does.
+class Player {
+public:
+    enum class Moves {
+        // Scripted touches through the real input path (the main camera, the ray, the input
+        // handler): every few frames, the highest resting roll that a tap would reach.
+        Taps,
+        // The rolls' own click, which the input handler calls on a hit: at once, every resting
+        // roll of the highest level still on the table.
+        Clicks,
+    };
+
+    Player(Game& game, int level, Moves moves) : _game(game), _level(level), _moves(moves) {}
+
+    // Moves, restarts and idle frames until a roll is in motion; false, with the reason, when
+    // play cannot get going. The worker has finished its loads when it returns.
+    bool PrepareFrame(std::string& why) {
+        for (int idle = 0; idle <= MaxIdleFrames; ++idle) {
+            const std::vector<ToiletRollBase*> rolls = _game.Rolls();
+            if (rolls.empty()) {
+                why = "the level has no rolls";
+                return false;
+            }
+            const bool won = std::all_of(rolls.begin(), rolls.end(), [](auto* r) { return r->IsFinish(); });
+            if (won || _game.Now() - _levelStart > MaxSecondsPerLevel) {
+                (won ? _wins : _timeouts) += 1;
+                if (!Restart(why)) {
+                    return false;
+                }
+                continue;
+            }
+            if (_moves == Moves::Taps) {
+                Tap(rolls);
+            } else {
+                Click(rolls);
+            }
+            _inMotion = static_cast<int>(
+                std::count_if(rolls.begin(), rolls.end(), [](auto* r) { return InMotion(*r); }));
+            _tableFull = std::none_of(rolls.begin(), rolls.end(), [](auto* r) { return r->IsFinish(); });
+            if (_inMotion > 0) {
+                _game.Assets().WaitForWorker();
+                return true;
+            }
+            _game.Step();
+        }
+        why = "no roll was set rolling within " + std::to_string(MaxIdleFrames) + " frames";
+        return false;
+    }
+
+    // Rolls in motion when the last PrepareFrame returned, and whether every roll was still on
+    // the table then (none finished and thrown yet).
+    int InMotionNow() const { return _inMotion; }
+    bool TableFull() const { return _tableFull; }
+
+    void Report(benchmark::State& state, double inMotionSum) const {
+        state.counters["in_motion"] = benchmark::Counter(inMotionSum, benchmark::Counter::kAvgIterations);
+        state.counters["wins"] = static_cast<double>(_wins);
+        state.counters["unfinished"] = static_cast<double>(_timeouts);
+    }
+
+private:
+    bool Restart(std::string& why) {
+        Gameplay::MainGameplayFactory* factory = _game.Factory();
+        if (factory == nullptr) {
+            why = "the level factory is gone";
+            return false;
+        }
+        _game.Levels().CurrentLevel = _level;
+        Engine::Input::Of(_game.World()).ClearScript();  // the finger of an unfinished tap is lifted
+        factory->NextLevel();
+        if (!_game.StepUntil([&] { return !factory->IsBuilding(); }, MaxFramesToStart)) {
+            why = "level " + std::to_string(_level) + " was never built again";
+            return false;
+        }
+        _game.Step();  // the old level is removed at the end of this frame
+        _levelStart = _game.Now();
+        _nextTap = 0;
+        return true;
+    }
+
+    void Tap(const std::vector<ToiletRollBase*>& rolls) {
+        if (_game.Frame() < _nextTap) {
+            return;
+        }
+        Engine::Camera* camera = Engine::Camera::Main(_game.World());
+        if (camera == nullptr) {
+            return;
+        }
+        std::vector<ToiletRollBase*> resting;
+        std::copy_if(rolls.begin(), rolls.end(), std::back_inserter(resting),
+                     [](auto* r) { return Resting(*r); });
+        std::stable_sort(resting.begin(), resting.end(),
+                         [](auto* a, auto* b) { return RestingLevel(*a) > RestingLevel(*b); });
+        for (ToiletRollBase* roll : resting) {
+            // A little above the middle of the roll's body, where it shows from the camera.
+            const Engine::Vec3 body =
+                roll->GetObject().ChildAt(0).GetTransform().Position() + Engine::Vec3(0, 0.25f, 0);
+            const Engine::Vec3 screen = camera->WorldToScreenPoint(body);
+            // The input handler clicks the first volume on the ray: a roll rolling over this one
+            // would take the tap and turn back, so such a roll waits.
+            const auto hit = Engine::PhysicsWorld::Of(_game.World())
+                                 .Raycast(camera->ScreenPointToRay({screen.x, screen.y, 0.0f}));
+            const auto* volume =
+                hit ? hit->Collider->GetObject().GetComponent<Gameplay::BaseToiletRoll::ToiletRollCollider>()
+                    : nullptr;
+            if (volume == nullptr || volume->GetToiletRollBase() != roll) {
+                continue;
+            }
+            Engine::Input::Of(_game.World()).ScriptTap(_game.Frame() + 1, {screen.x, screen.y});
+            _nextTap = _game.Frame() + FramesBetweenTaps;
+            return;
+        }
+    }
+
+    void Click(const std::vector<ToiletRollBase*>& rolls) {
+        float top = 0.0f;
+        for (ToiletRollBase* roll : rolls) {
+            if (!roll->IsFinish()) {
+                top = std::max(top, RestingLevel(*roll));
+            }
+        }
+        for (ToiletRollBase* roll : rolls) {
+            if (Resting(*roll) && RestingLevel(*roll) >= top - 0.01f) {
+                roll->ClickHandler();
+            }
+        }
+    }
+
+    Game& _game;
+    int _level;
+    Moves _moves;
+    double _levelStart = 0.0;
+    std::uint64_t _nextTap = 0;
+    int _inMotion = 0;
+    bool _tableFull = false;
+    int _wins = 0;
+    int _timeouts = 0;
+};
+
+// One World::Step per iteration, timed alone, with the player's moves in between. Besides the
+// time of every frame, "full_table_ms" is the mean frame while no roll has left the table yet.
+void PlayFrames(benchmark::State& state, Game& game, Player& player) {
+    double inMotion = 0.0;
+    double fullTableSeconds = 0.0;
+    std::int64_t fullTableFrames = 0;
+    std::string why;
+    for (auto _ : state) {
+        if (!player.PrepareFrame(why)) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        inMotion += player.InMotionNow();
+        const auto start = Clock::now();
+        game.World().Step(Dt);
+        const double seconds = Seconds(start, Clock::now());
+        state.SetIterationTime(seconds);
+        if (player.TableFull()) {
+            fullTableSeconds += seconds;
+            ++fullTableFrames;
+        }
+    }
+    player.Report(state, inMotion);
+    if (fullTableFrames > 0) {
+        state.counters["full_table_ms"] = fullTableSeconds * 1e3 / static_cast<double>(fullTableFrames);
+    }
+}
+
+// --- A frame of level 15 ---------------------------------------------------------------------------
+
+// Level 15 ("the whole table": three stacks of three, a roll on a block, a roll in front) from a
+// save file, the curtain lifted, then played by taps. Only frames with a roll in motion are timed:
+// physics (fixed steps of 0.02 s, so a frame runs none or one), the rolls' clips and contacts,
+// tweens, hooks, and the taps arriving through the input handler.
+void BM_PlayFrameLevel15(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("level15");
+    const auto content = CopyContent(dir);
+    WriteSave(dir.Path() / "data", 15, 14);
+    Game game(content, dir.Path() / "data");
+    std::string why;
+    if (!StartPlaying(game, "Level 15", why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    Player player(game, 15, Player::Moves::Taps);
+    PlayFrames(state, game, player);
+}
+BENCHMARK(BM_PlayFrameLevel15)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- NextLevel with a cached template -------------------------------------------------------------
+
+// Level 15 rebuilt through MainGameplayFactory::NextLevel() while the factory's asset provider
+// already holds its template. Timed: the call (the old level destroyed, every tween killed, the
+// touches dropped, the template instantiated through the main scene's container with injection,
+// the controller constructed, the windows given their adapters) and any frames until the factory
+// reports the build finished; with the template cached that is none, and "frames" says so. The
+// frame after, in which the old level is removed and the new one's Start hooks run, is timed apart
+// as "next_frame_ms". The asset system's load count must not move: the cache answered.
+void BM_NextLevelCachedTemplate(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("nextlevel");
+    const auto content = CopyContent(dir);
+    WriteSave(dir.Path() / "data", 15, 14);
+    Game game(content, dir.Path() / "data");
+    std::string why;
+    if (!StartPlaying(game, "Level 15", why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    Gameplay::MainGameplayFactory& factory = *game.Factory();
+    const std::size_t loads = game.Assets().LoadCount();
+    double frames = 0.0;
+    double nextFrame = 0.0;
+    for (auto _ : state) {
+        const Gameplay::GameController* before = game.Controller();
+        game.Assets().WaitForWorker();
+        const auto start = Clock::now();
+        factory.NextLevel();
+        int built = 0;
+        for (; factory.IsBuilding() && built < MaxFramesToStart; ++built) {
+            game.Step();
+        }
+        const auto end = Clock::now();
+        state.SetIterationTime(Seconds(start, end));
+        frames += built;
+
+        const Gameplay::GameController* after = game.Controller();
+        if (factory.IsBuilding() || after == nullptr || after == before ||
+            after->GetObject().Name() != "Level 15") {
+            state.SkipWithError("NextLevel() did not build a new level 15");
+            break;
+        }
+        if (game.Assets().LoadCount() != loads) {
+            state.SkipWithError("the level was loaded again: the factory's cache did not answer");
+            break;
+        }
+        game.Assets().WaitForWorker();
+        const auto frameStart = Clock::now();
+        game.World().Step(Dt);
+        nextFrame += Seconds(frameStart, Clock::now());
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["next_frame_ms"] = benchmark::Counter(nextFrame * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_NextLevelCachedTemplate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- Cold start -----------------------------------------------------------------------------------
+
+// From nothing to the first level playable: a new world, GameSetup::Start on the real content
+// (asset system and its worker, every type, the services, the catalog, the scenes "Initial" then
+// "Main", the start-up states, the level template), then fixed frames until GameLoopState has been
+// entered. No save file, so it is a first start at level 1. Files come from the warm file cache,
+// and all but the first start in this process find the code paged in, symbols bound and
+// first-use statics made: the first start of a fresh process costs more, and
+// BM_ProcessHeadlessSixFrames has it.
+// Not timed: tearing the world down afterwards.
+void BM_ColdStartToGameLoop(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("coldstart");
+    const auto content = SourceContent();
+    const auto data = dir.Path() / "data";
+    double frames = 0.0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        const auto start = Clock::now();
+        auto game = std::make_unique<Game>(content, data);
+        int stepped = 0;
+        for (; !game->InGameLoop() && stepped < MaxFramesToStart; ++stepped) {
+            game->Step();
+        }
+        const auto end = Clock::now();
+        if (!game->InGameLoop() || game->Controller() == nullptr ||
+            game->Controller()->GetObject().Name() != "Level 1") {
+            state.SkipWithError("the game never entered the game loop on level 1");
+            break;
+        }
+        state.SetIterationTime(Seconds(start, end));
+        frames += stepped;
+        game.reset();
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ColdStartToGameLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The executable, from spawn to exit: `unroll --headless --fixed-dt 0.0166 --frames 6 --data-dir
+// <empty>` on the real content. The game loop begins in the sixth frame (the in-process cold
+// start's "frames" counts them); the log must say it began, and the exit must be clean. The process
+// writes its save on the way out, as every clean exit does.
+void BM_ProcessHeadlessSixFrames(benchmark::State& state) {
+    ScratchDir dir("process");
+    const std::string exe = UNROLL_EXECUTABLE;
+    const std::string data = (dir.Path() / "data").string();
+    const std::string content = SourceContent().string();
+    const std::string logFile = (dir.Path() / "run.log").string();
+    std::vector<std::string> args = {exe,         "--headless", "--fixed-dt",  "0.0166",
+                                     "--frames",  "6",          "--data-dir",  data,
+                                     "--content", content,      "--log-level", "info"};
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        const auto start = Clock::now();
+        pid_t pid = 0;
+        int status = 0;
+        const int spawned = posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), environ);
+        const bool exited = spawned == 0 && waitpid(pid, &status, 0) == pid;
+        const auto end = Clock::now();
+        std::ifstream in(logFile);
+        const std::string log((std::istreambuf_iterator<char>(in)), {});
+        if (!exited || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError(("the executable did not exit cleanly: " + exe).c_str());
+            break;
+        }
+        if (log.find("The first level is ready: play begins") == std::string::npos) {
+            state.SkipWithError("the executable stopped before the game loop");
+            break;
+        }
+        state.SetIterationTime(Seconds(start, end));
+    }
+    posix_spawn_file_actions_destroy(&files);
+}
+BENCHMARK(BM_ProcessHeadlessSixFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- A stress level of 500 rolls ------------------------------------------------------------------
+
+// 500 rolls on the 9 x 13 table, every path one unit away from the camera: a grid of 9 x 12
+// stacks three high (table, r1, r2) and, set between them, 8 x 11 stacks two high. The rows are
+// written as lines of the level table so that the reader checks them as it checks levels.txt
+// (paths on the table, every raised roll held up); the generator then writes them as level 1.
+std::string StressLevelTable() {
+    std::ostringstream table;
+    table << "level 1 five hundred rolls\n";
+    auto stacks = [&](float x0, int columns, float z0, int rows, std::initializer_list<const char*> heights) {
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                for (const char* height : heights) {
+                    table << "roll " << x0 + static_cast<float>(c) << ' ' << z0 + static_cast<float>(r)
+                          << " 0 " << height << " 1\n";
+                }
+            }
+        }
+    };
+    stacks(-4.0f, 9, -6.0f, 12, {"table", "r1", "r2"});
+    stacks(-3.5f, 8, -5.5f, 11, {"table", "r1"});
+    return table.str();
+}
+
+// The generated level as the only level of a copy of the content (DataLevels: one level, no
+// tutorials), started with no save file, the curtain lifted. Played by clicks, top level first, the
+// whole level at once: 108 rolls, then 196, then 196, and rolls that back up are clicked again
+// when they rest. One World::Step is timed, only while rolls are in motion. A level takes some
+// 250 such frames and its first ones are the heaviest (the stacks full, every volume touching its
+// neighbours), so each run is long enough to play whole levels.
+void BM_StressLevel500Rolls(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("stress");
+    const auto content = CopyContent(dir);
+    try {
+        const auto levels = Tools::LevelGen::ParseLevelTable(StressLevelTable(), "stress level");
+        Tools::LevelGen::WriteContent(Tools::LevelGen::Generate(levels), content);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    std::ofstream(content / "StaticData" / "DataLevels.json", std::ios::trunc)
+        << R"({"record": "StaticDataLevels", "fields": {"LevelsWithTutorial": [], "TotalLevels": 1}})";
+    Game game(content, dir.Path() / "data");
+    std::string why;
+    if (!StartPlaying(game, "Level 1", why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const std::size_t rolls = game.Rolls().size();
+    if (rolls != 500) {
+        state.SkipWithError(("the stress level has " + std::to_string(rolls) + " rolls, not 500").c_str());
+        return;
+    }
+    Player player(game, 1, Player::Moves::Clicks);
+    PlayFrames(state, game, player);
+    state.counters["rolls"] = static_cast<double>(rolls);
+}
+BENCHMARK(BM_StressLevel500Rolls)->UseManualTime()->MinTime(4.0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
