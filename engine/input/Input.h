@@ -52,7 +52,8 @@ public:
     std::size_t ScriptedEventCount() const { return _script.size(); }
     void ClearScript() { _script.clear(); }
 
-    // Drops every touch and pending event (a level reload, the app losing focus).
+    // Drops every touch and every platform event not yet applied (a level reload, the app losing
+    // focus). Scripted touches of later frames stay scheduled; ClearScript drops those.
     void Reset();
 
     // Runs the phase rules on the queued events; the Input phase calls it.
