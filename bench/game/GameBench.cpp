@@ -437,6 +437,20 @@ void PlayFrames(benchmark::State& state, Game& game, Player& player) {
     }
 }
 
+// Level 15 from a save file, in a copy of the content under dir, the curtain lifted. nullptr, with
+// the benchmark skipped, when the game never got there.
+std::unique_ptr<Game> StartLevel15(benchmark::State& state, const ScratchDir& dir) {
+    const auto content = CopyContent(dir);
+    WriteSave(dir.Path() / "data", 15, 14);
+    auto game = std::make_unique<Game>(content, dir.Path() / "data");
+    std::string why;
+    if (!StartPlaying(*game, "Level 15", why)) {
+        state.SkipWithError(why.c_str());
+        return nullptr;
+    }
+    return game;
+}
+
 // --- A frame of level 15 ---------------------------------------------------------------------------
 
 // Level 15 ("the whole table": three stacks of three, a roll on a block, a roll in front) from a
@@ -446,14 +460,11 @@ void PlayFrames(benchmark::State& state, Game& game, Player& player) {
 void BM_PlayFrameLevel15(benchmark::State& state) {
     Engine::Log::SetLevel(Engine::LogLevel::Warn);
     ScratchDir dir("level15");
-    const auto content = CopyContent(dir);
-    WriteSave(dir.Path() / "data", 15, 14);
-    Game game(content, dir.Path() / "data");
-    std::string why;
-    if (!StartPlaying(game, "Level 15", why)) {
-        state.SkipWithError(why.c_str());
+    const auto started = StartLevel15(state, dir);
+    if (!started) {
         return;
     }
+    Game& game = *started;
     Player player(game, 15, Player::Moves::Taps);
     PlayFrames(state, game, player);
 }
@@ -471,14 +482,11 @@ BENCHMARK(BM_PlayFrameLevel15)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_NextLevelCachedTemplate(benchmark::State& state) {
     Engine::Log::SetLevel(Engine::LogLevel::Warn);
     ScratchDir dir("nextlevel");
-    const auto content = CopyContent(dir);
-    WriteSave(dir.Path() / "data", 15, 14);
-    Game game(content, dir.Path() / "data");
-    std::string why;
-    if (!StartPlaying(game, "Level 15", why)) {
-        state.SkipWithError(why.c_str());
+    const auto started = StartLevel15(state, dir);
+    if (!started) {
         return;
     }
+    Game& game = *started;
     Gameplay::MainGameplayFactory& factory = *game.Factory();
     const std::size_t loads = game.Assets().LoadCount();
     double frames = 0.0;

@@ -138,7 +138,7 @@ public:
         }
         for (const auto& [key, value] : doc.items()) {
             if (key != "record" && key != "fields") {
-                throw ContentError(file, "/" + JsonFieldReader::Escape(key), "unknown field");
+                throw ContentError(file, "/" + ContentError::PointerToken(key), "unknown field");
             }
         }
         auto name = doc.find("record");

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -20,6 +21,22 @@ public:
     const std::string& File() const { return _file; }
     const std::string& JsonPath() const { return _jsonPath; }
     const std::string& Detail() const { return _detail; }
+
+    // key as one token of a JSON pointer: "~" and "/" escaped (RFC 6901).
+    static std::string PointerToken(std::string_view key) {
+        std::string out;
+        out.reserve(key.size());
+        for (const char c : key) {
+            if (c == '~') {
+                out += "~0";
+            } else if (c == '/') {
+                out += "~1";
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
 
     static std::string Format(const std::string& file, const std::string& jsonPath, const std::string& message) {
         return jsonPath.empty() ? file + ": " + message : file + ": " + jsonPath + ": " + message;

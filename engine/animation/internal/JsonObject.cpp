@@ -6,21 +6,6 @@
 
 namespace Engine::Internal {
 
-std::string PointerToken(std::string_view key) {
-    std::string out;
-    out.reserve(key.size());
-    for (const char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 JsonObject::JsonObject(const nlohmann::json& json, const std::string& file, std::string pointer,
                        std::initializer_list<std::string_view> knownKeys)
     : _json(&json), _file(&file), _pointer(std::move(pointer)) {

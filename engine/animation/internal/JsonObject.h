@@ -2,6 +2,8 @@
 // A checked view of one JSON object of a content file: it refuses keys it does not know (a typo in
 // content must not pass silently) and wrong value kinds, naming the file and the JSON pointer.
 
+#include "engine/core/ContentError.h"
+
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -10,16 +12,13 @@
 
 namespace Engine::Internal {
 
-// key escaped for a JSON pointer (RFC 6901).
-std::string PointerToken(std::string_view key);
-
 class JsonObject {
 public:
     JsonObject(const nlohmann::json& json, const std::string& file, std::string pointer,
                std::initializer_list<std::string_view> knownKeys);
 
     const std::string& Pointer() const { return _pointer; }
-    std::string PointerOf(std::string_view key) const { return _pointer + "/" + PointerToken(key); }
+    std::string PointerOf(std::string_view key) const { return _pointer + "/" + ContentError::PointerToken(key); }
     bool Has(std::string_view key) const { return _json->contains(key); }
 
     float Number(std::string_view key) const;

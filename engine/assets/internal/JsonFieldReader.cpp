@@ -53,21 +53,6 @@ bool ParseHexColor(const std::string& s, Color& out) {
 
 }  // namespace
 
-std::string JsonFieldReader::Escape(std::string_view token) {
-    std::string out;
-    out.reserve(token.size());
-    for (char c : token) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 void JsonFieldReader::Read(const Json& object, const std::string& path,
                            const std::function<void(FieldVisitor&)>& visit,
                            std::initializer_list<std::string_view> reserved) {
@@ -100,7 +85,7 @@ void JsonFieldReader::PopObject() {
             const bool claimed =
                 std::find(f.Claimed.begin(), f.Claimed.end(), &it.value()) != f.Claimed.end();
             if (!reserved && !claimed) {
-                throw ContentError(_file, f.Path + "/" + Escape(it.key()), "unknown field");
+                throw ContentError(_file, f.Path + "/" + ContentError::PointerToken(it.key()), "unknown field");
             }
         }
     }
@@ -128,7 +113,7 @@ const Json* JsonFieldReader::Lookup(std::string_view name) {
 
 std::string JsonFieldReader::PathOf(std::string_view name) const {
     const Frame& f = _frames.back();
-    return f.Kind == FrameKind::Object ? f.Path + "/" + Escape(name) : f.Path;
+    return f.Kind == FrameKind::Object ? f.Path + "/" + ContentError::PointerToken(name) : f.Path;
 }
 
 void JsonFieldReader::Fail(std::string_view name, const std::string& message) const {

@@ -49,9 +49,6 @@ public:
     void BeginStruct(std::string_view name) override;
     void EndStruct() override;
 
-    // A JSON pointer token: "~" and "/" escaped.
-    static std::string Escape(std::string_view token);
-
 private:
     enum class FrameKind { Object, Element, Skip };
     struct Frame {

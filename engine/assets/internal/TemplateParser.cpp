@@ -43,7 +43,7 @@ std::unique_ptr<Template> ParseTemplate(IAssetLoadContext& context, RootRule rul
     }
     for (const auto& [key, value] : doc.items()) {
         if (key != "objects") {
-            fail("/" + JsonFieldReader::Escape(key), "unknown field");
+            fail("/" + ContentError::PointerToken(key), "unknown field");
         }
     }
     auto objects = doc.find("objects");
