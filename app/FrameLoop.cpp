@@ -1,5 +1,6 @@
 #include "app/FrameLoop.h"
 
+#include "app/ErrorScreen.h"
 #include "app/FrameStats.h"
 #include "app/ShutdownSignal.h"
 #include "engine/assets/AssetSystem.h"
@@ -7,6 +8,7 @@
 #include "engine/core/World.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace App {
@@ -21,15 +23,32 @@ const char* ToString(StopReason reason) {
             return "a stop signal arrived";
         case StopReason::QuitRequested:
             return "the game asked to quit";
+        case StopReason::FatalError:
+            return "the game cannot go on";
     }
     return "unknown";
 }
 
 StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& options, FrameStats* stats) {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    const auto started = Clock::now();
+    auto last = started;
     std::int64_t frames = 0;
+    bool errorShown = false;
+    Engine::Application& app = world.GetApplication();
     for (;;) {
+        if (!app.IsReady() && !app.FatalError() &&
+            std::chrono::duration<double>(Clock::now() - started).count() > StartUpTimeoutSeconds) {
+            app.ReportFatalError("the game did not finish starting within " +
+                                 std::to_string(static_cast<int>(StartUpTimeoutSeconds)) + " seconds");
+        }
+        if (app.FatalError() && !errorShown) {
+            if (options.Host != HostKind::Window) {
+                return StopReason::FatalError;
+            }
+            ErrorScreen::Show(world, *app.FatalError());
+            errorShown = true;
+        }
         if (ShutdownSignal::Received()) {
             return StopReason::Signal;
         }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -15,7 +17,7 @@ std::optional<SafeAreaInsets> ParseSafeAreaInsets(const std::string& text) {
     std::istringstream in(text);
     int values[4] = {};
     for (int i = 0; i < 4; ++i) {
-        if (!(in >> values[i]) || values[i] < 0) {
+        if (!(in >> values[i]) || values[i] < 0 || values[i] > MaxInset) {
             return std::nullopt;
         }
         if (i < 3 && in.get() != ',') {
@@ -28,6 +30,60 @@ std::optional<SafeAreaInsets> ParseSafeAreaInsets(const std::string& text) {
     return SafeAreaInsets{values[0], values[1], values[2], values[3]};
 }
 
+namespace {
+
+// What the player typed, short enough for a message even when it is a 300-digit number.
+std::string Quoted(const std::string& text) {
+    constexpr std::size_t Longest = 24;
+    return "'" + (text.size() > Longest ? text.substr(0, Longest) + "..." : text) + "'";
+}
+
+// A whole decimal number in [low, high], digits only (a leading '-' only where low is negative).
+std::optional<std::int64_t> WholeNumber(const std::string& text, std::int64_t low, std::int64_t high) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+CLI::Validator WholeNumberIn(std::int64_t low, std::int64_t high) {
+    return CLI::Validator(
+        [low, high](std::string& value) -> std::string {
+            if (WholeNumber(value, low, high)) {
+                return {};
+            }
+            return "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                   ", not " + Quoted(value);
+        },
+        std::to_string(low) + ".." + std::to_string(high));
+}
+
+}  // namespace
+
+std::optional<float> ParseFrameTime(const std::string& text) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0f ||
+        value > MaxFixedDt) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     CLI::App cli{"Unroll: tap the toilet rolls, clear the table."};
     cli.set_version_flag("--version", "unroll 0.1");
@@ -37,8 +93,9 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     auto* headlessFlag = cli.add_flag("--headless", headless, "Run without a window and without a GPU");
     cli.add_flag("--offscreen", offscreen, "Render with a real GL context but no window (needs no display)")
         ->excludes(headlessFlag);
-    auto* frames =
-        cli.add_option("--frames", out.Frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    std::string framesText;
+    auto* frames = cli.add_option("--frames", framesText, "Stop after this many frames (0: run until closed)")
+                       ->check(WholeNumberIn(0, MaxFrames));
     cli.add_option("--screenshot", out.Screenshot,
                    "Write the last frame to this PNG file (not with --headless)")
         ->excludes(headlessFlag)
@@ -60,14 +117,42 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
             },
             "FILE.png");
     cli.add_flag("--stats", out.Stats, "Log frame-time percentiles on exit");
-    cli.add_option("--fixed-dt", out.FixedDt, "Step every frame by this many seconds instead of real time")
-        ->check(CLI::PositiveNumber);
-    auto* seed = cli.add_option("--seed", out.Seed, "Seed of the random source");
-    cli.add_option("--data-dir", out.DataDir, "Where progress is saved (default: the user's data directory)");
+    std::string fixedDtText;
+    cli.add_option("--fixed-dt", fixedDtText, "Step every frame by this many seconds instead of real time")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                return ParseFrameTime(value)
+                           ? std::string()
+                           : "expected seconds above 0 and at most 1, as in 0.0166, not " + Quoted(value);
+            },
+            "SECONDS"));
+    std::string seedText;
+    auto* seed = cli.add_option("--seed", seedText, "Seed of the random source (0 to 18446744073709551615)")
+                     ->check(CLI::Validator(
+                         [](std::string& value) -> std::string {
+                             return ParseSeed(value)
+                                        ? std::string()
+                                        : "expected a whole number from 0 to 18446744073709551615, not " +
+                                              Quoted(value);
+                         },
+                         "N"));
+    std::string dataDirText;
+    auto* dataDir =
+        cli.add_option("--data-dir", dataDirText,
+                       "Where progress is saved (default: the user's data directory)")
+            ->check(CLI::Validator(
+                [](std::string& value) -> std::string {
+                    return value.empty()
+                               ? "give a folder; an empty name would put the save at the root of the "
+                                 "file system"
+                               : std::string();
+                },
+                "DIR"));
     cli.add_option("--content", out.ContentDir, "The content directory")->check(CLI::ExistingDirectory);
-    cli.add_option("--autoplay", out.AutoPlay,
+    std::string autoPlayText;
+    cli.add_option("--autoplay", autoPlayText,
                    "Play this many levels automatically through touches, print one line per level, then quit")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumberIn(1, MaxAutoPlay));
     cli.add_flag("--check-content", out.CheckContent,
                  "Load every asset of the catalog, print every content error and exit (1 if there was one)");
     cli.add_option("--log-level", out.LogLevel, "trace, debug, info, warn, error or off")
@@ -78,17 +163,38 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
                    "Simulate a phone's safe-area insets in pixels: left,top,right,bottom")
         ->check([](const std::string& v) {
             return ParseSafeAreaInsets(v) ? std::string()
-                                          : "expected four whole pixel counts, as in 0,88,0,34";
+                                          : "expected four whole pixel counts from 0 to " +
+                                                std::to_string(MaxInset) + ", as in 0,88,0,34";
         });
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        const int code = cli.exit(e);
+        // --help and --version end well; anything else is a command line that cannot run.
+        return code == 0 ? 0 : 2;
     }
     out.Host = headless ? HostKind::Headless : offscreen ? HostKind::Offscreen : HostKind::Window;
     out.FramesGiven = frames->count() > 0;
+    if (out.FramesGiven) {
+        out.Frames = *WholeNumber(framesText, 0, MaxFrames);
+    }
+    if (!fixedDtText.empty()) {
+        out.FixedDt = *ParseFrameTime(fixedDtText);
+    }
     out.SeedGiven = seed->count() > 0;
+    if (out.SeedGiven) {
+        out.Seed = *ParseSeed(seedText);
+    }
+    if (dataDir->count() > 0) {
+        // Relative to where the game was started, as the player typed it, whatever it does later.
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(dataDirText, ec);
+        out.DataDir = ec ? std::filesystem::path(dataDirText) : absolute.lexically_normal();
+    }
+    if (!autoPlayText.empty()) {
+        out.AutoPlay = static_cast<int>(*WholeNumber(autoPlayText, 1, MaxAutoPlay));
+    }
     if (!safeArea.empty()) {
         out.SafeArea = ParseSafeAreaInsets(safeArea);
     }

@@ -36,17 +36,28 @@ struct HostOptions {
     bool FramesGiven = false;
     // Logs frame-time percentiles on exit.
     bool Stats = false;
-    std::optional<SafeAreaInsets> SafeArea;
+    std::optional<SafeAreaInsets> SafeArea;  // --safe-area L,T,R,B; none: the whole window is safe
     // Plays this many levels through scripted touches, prints one line per level, then quits.
-    int AutoPlay = 0;  // --safe-area L,T,R,B; none: the whole window is safe
+    int AutoPlay = 0;
 };
 
-// Parses argv. Returns the exit code to leave with when the program should not run (help shown,
-// bad arguments), or nothing when it should.
+// The ranges the command line accepts.
+constexpr std::int64_t MaxFrames = 1'000'000'000;  // about 193 days at 60 frames a second
+constexpr float MaxFixedDt = 1.0f;                 // seconds; physics steps are capped anyway
+constexpr std::int64_t MaxAutoPlay = 10'000'000;
+constexpr int MaxInset = 100'000;  // pixels; no screen is larger
+
+// Parses argv. Returns the exit code to leave with when the program should not run (0 after
+// --help or --version, 2 for a command line that cannot run, with a message), or nothing when it
+// should. A relative --data-dir is made absolute from the working directory.
 std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out);
 
-// "L,T,R,B" in whole non-negative pixels; nothing for anything else.
+// "L,T,R,B" in whole pixels from 0 to MaxInset; nothing for anything else.
 std::optional<SafeAreaInsets> ParseSafeAreaInsets(const std::string& text);
+// Seconds above 0 and at most MaxFixedDt; nothing for anything else (nan, inf, 1e39, "0").
+std::optional<float> ParseFrameTime(const std::string& text);
+// A whole number from 0 to 2^64 - 1 in decimal digits; nothing for "-1", "2^64" and the like.
+std::optional<std::uint64_t> ParseSeed(const std::string& text);
 
 }  // namespace App
 

@@ -20,6 +20,8 @@ void ShutdownSignal::Install() {
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal: the player is gone, but the progress still deserves its save.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool ShutdownSignal::Received() {

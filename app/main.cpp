@@ -3,6 +3,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/ContentCheck.h"
+#include "app/ExitCode.h"
 #include "app/FrameLoop.h"
 #include "app/FrameStats.h"
 #include "app/GameSetup.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
                      "unroll: to run without a window, use --headless (for example: unroll --headless "
                      "--frames 600).\n",
                      error.c_str());
-        return 2;
+        return App::ExitCode::BadUse;
     }
     auto* glHost = dynamic_cast<App::GlHost*>(host.get());
     if (options.SafeArea) {
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
         App::GameSetup::Start(*world);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "unroll: the game cannot start: %s\n", e.what());
-        return 3;
+        return App::ExitCode::CannotStart;
     }
 
     App::AutoPlayer* autoPlayer = nullptr;
@@ -139,21 +140,31 @@ int main(int argc, char** argv) {
     if (options.Stats) {
         Engine::Log::Info("Frame stats: {}", stats.Summary());
     }
-    int exitCode = 0;
-    if (options.Screenshot && glHost != nullptr) {
+    int exitCode = App::ExitCode::Ok;
+    if (const auto& fatal = app.FatalError()) {
+        std::fprintf(stderr, "unroll: the game cannot go on: %s\n", fatal->c_str());
+        exitCode = App::ExitCode::CannotStart;
+    }
+    if (options.Screenshot && glHost != nullptr && exitCode == App::ExitCode::Ok) {
         std::string screenshotError;
         if (glHost->WriteScreenshot(*options.Screenshot, screenshotError)) {
             Engine::Log::Info("Screenshot written to {}", options.Screenshot->string());
         } else {
             std::fprintf(stderr, "unroll: %s.\n", screenshotError.c_str());
-            exitCode = 1;
+            exitCode = App::ExitCode::Failed;
         }
     }
-    if (autoPlayer != nullptr && (autoPlayer->Failed() || !autoPlayer->Done())) {
+    if (autoPlayer != nullptr && exitCode == App::ExitCode::Ok &&
+        (autoPlayer->Failed() || !autoPlayer->Done())) {
         std::fprintf(stderr, "unroll: automated play did not win %d levels.\n", options.AutoPlay);
-        exitCode = 4;
+        exitCode = App::ExitCode::AutoPlayFailed;
     }
     world->Shutdown();
+    // The shutdown save is the last one: only now is it known whether this run's progress was kept.
+    if (const auto& lost = app.SaveFailure(); lost && exitCode == App::ExitCode::Ok) {
+        std::fprintf(stderr, "unroll: the progress of this run was not saved: %s\n", lost->c_str());
+        exitCode = App::ExitCode::NotSaved;
+    }
     world.reset();
     host->Close();
     Engine::Log::Info("Goodbye");

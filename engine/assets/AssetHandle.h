@@ -14,6 +14,7 @@
 //   load that has not finished makes it finish as failed.
 
 #include "engine/assets/AssetLoadError.h"
+#include "engine/core/Cancelled.h"
 #include "engine/core/Log.h"
 
 #include <cassert>
@@ -43,6 +44,7 @@ struct LoadState {
     std::string Cause;
     std::type_index Type = typeid(void);  // what the loaded asset really is (for AssetHandle<void>)
     bool Released = false;
+    bool Abandoned = false;  // ended by the asset system going away, not by a fault
     std::vector<std::function<void(const LoadHandle<R>&)>> Callbacks;
     std::vector<std::coroutine_handle<>> Waiting;
 };
@@ -108,6 +110,9 @@ public:
             if (!S) {
                 throw AssetLoadError("an empty handle", "the handle was released or never started a load");
             }
+            if (S->Abandoned) {
+                throw Cancelled("the load of " + S->What + " was ended: " + S->Cause);
+            }
             if (S->Status == AssetStatus::Failed) {
                 throw AssetLoadError(S->What, S->Cause);
             }
@@ -153,6 +158,7 @@ public:
             return;
         }
         state->Status = AssetStatus::Failed;
+        state->Abandoned = true;
         state->Value.reset();
         state->Cause = std::move(cause);
         state->Callbacks.clear();

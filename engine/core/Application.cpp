@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdlib>
 
 namespace Engine {
@@ -15,6 +17,21 @@ std::filesystem::path Application::DefaultPersistentDataPath() {
     }
     // No home at all (a bare service account): keep the data beside the working directory.
     return std::filesystem::current_path() / "unroll-data";
+}
+
+void Application::ReportFatalError(std::string why) {
+    if (_fatalError) {
+        Log::Error("A further fatal error: {}", why);
+        return;
+    }
+    Log::Error("The game cannot go on: {}", why);
+    _fatalError = std::move(why);
+}
+
+void Application::ReportSaveFailure(std::string why) {
+    if (!_saveFailure) {
+        _saveFailure = std::move(why);
+    }
 }
 
 }  // namespace Engine

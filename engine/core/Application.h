@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -30,6 +31,22 @@ public:
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
+    // The game cannot go on (its start-up failed, or no level can be built): the host ends the run
+    // with an error, or shows an error screen where a player is watching. The first report
+    // stands; later ones are only logged.
+    void ReportFatalError(std::string why);
+    const std::optional<std::string>& FatalError() const { return _fatalError; }
+
+    // The game is ready to be played (its first level stands). Until then the host watches the
+    // start-up for a fatal error.
+    void SetReady() { _ready = true; }
+    bool IsReady() const { return _ready; }
+
+    // The player's progress is not being kept: saving is off for this run, or a save failed.
+    // Hosts with no player to tell (headless, offscreen) say so in their exit code.
+    void ReportSaveFailure(std::string why);
+    const std::optional<std::string>& SaveFailure() const { return _saveFailure; }
+
     // Raised when the platform is about to send the app to the background (a phone may kill it
     // there without further notice).
     Event<> WillEnterBackground;
@@ -39,6 +56,9 @@ private:
     std::filesystem::path _persistentDataPath;
     std::filesystem::path _contentPath;
     bool _quitRequested = false;
+    bool _ready = false;
+    std::optional<std::string> _fatalError;
+    std::optional<std::string> _saveFailure;
 };
 
 }  // namespace Engine

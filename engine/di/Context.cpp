@@ -56,6 +56,12 @@ void Context::InstallAndBuild(Container& container) {
             container.Install(*installer);
         }
         container.Build();
+    } catch (const std::exception& e) {
+        // Without its container the scene's services and levels never come: nothing can go on.
+        GetWorld().GetApplication().ReportFatalError("the container '" + container.Name() +
+                                                     "' cannot be built: " + e.what());
+        Contexts::Of(GetWorld()).Release(*this);
+        throw;
     } catch (...) {
         Contexts::Of(GetWorld()).Release(*this);
         throw;

@@ -1,5 +1,6 @@
 #include "Gameplay/GameController.h"
 
+#include "Data/Counters.h"
 #include "Data/DataGame.h"
 #include "Gameplay/BaseInputHandler/InputHandler.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
@@ -73,7 +74,7 @@ void GameController::Construct(Infrastructure::Factory::Interface::IMainGameplay
 }
 
 void GameController::AddCoin(std::int32_t amount) {
-    _countCoinOnLevel += amount;
+    _countCoinOnLevel = Data::AddClamped(_countCoinOnLevel, amount);
 }
 
 void GameController::Win() {
@@ -81,9 +82,7 @@ void GameController::Win() {
     Factory().IncreaseLevelOrRandomLevel();
     Data::DataGame& progress = *Progress().Progress();
     // A total at the top of the int32 range stays there rather than wrapping to a negative total.
-    const std::int64_t banked = static_cast<std::int64_t>(progress.CountCoin) + _countCoinOnLevel;
-    progress.CountCoin = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(banked, 0, std::numeric_limits<std::int32_t>::max()));
+    progress.CountCoin = std::max(Data::AddClamped(progress.CountCoin, _countCoinOnLevel), 0);
     for (const auto& confetti : _particleConfetti) {
         if (Engine::ParticleEffect* effect = confetti.Get()) {
             effect->Play();

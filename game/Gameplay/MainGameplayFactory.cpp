@@ -1,14 +1,18 @@
 #include "Gameplay/MainGameplayFactory.h"
 
+#include "Data/Counters.h"
 #include "Data/DataGame.h"
 #include "Infrastructure/States/GameLoopState.h"
 #include "Infrastructure/States/GameStateMachine.h"
 #include "Services/AssetManagement/AssetAddress.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
+#include "Services/StaticData/IStaticDataService.h"
 #include "UI/Windows/Gameplay/WindowGameplayAdapter.h"
 #include "UI/Windows/Lose/WindowLoseAdapter.h"
 #include "UI/Windows/Win/WindowWinAdapter.h"
+#include "engine/assets/AssetLoadError.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Cancelled.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -16,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/TweenSystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -67,13 +72,22 @@ void MainGameplayFactory::Init() {
 Engine::Task<void> MainGameplayFactory::RunInit() {
     std::weak_ptr<int> alive = _lifetime;
     BuildScope scope(alive, _building);
-    const bool built = co_await CreateLevel();
+    bool built = false;
+    try {
+        built = co_await CreateLevel();
+    } catch (const Engine::Cancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        World().GetApplication().ReportFatalError(std::string("no level can be built: ") + e.what());
+        co_return;
+    }
     if (!built || alive.expired()) {
         co_return;
     }
     StateMachine()
         .Enter<Infrastructure::States::GameLoopState, Infrastructure::Factory::Interface::ILevelFactory*>(
             this);
+    World().GetApplication().SetReady();
 }
 
 void MainGameplayFactory::NextLevel() {
@@ -94,7 +108,13 @@ void MainGameplayFactory::NextLevel() {
 
 Engine::Task<void> MainGameplayFactory::RunNextLevel() {
     BuildScope scope(_lifetime, _building);
-    co_await CreateLevel();
+    try {
+        co_await CreateLevel();
+    } catch (const Engine::Cancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        World().GetApplication().ReportFatalError(std::string("no level can be built: ") + e.what());
+    }
 }
 
 Engine::Task<bool> MainGameplayFactory::CreateLevel() {
@@ -109,28 +129,65 @@ Engine::Task<bool> MainGameplayFactory::CreateLevel() {
 
 Engine::Task<bool> MainGameplayFactory::CreateNewLevelFromPrefab() {
     std::weak_ptr<int> alive = _lifetime;
-    const Data::DataLevels& levels = ProgressService().Progress()->DataLevels.value();
-    const std::string address =
-        Services::AssetManagement::AssetAddress::GetLevelAssetAddress(levels.CurrentLevel);
-    std::shared_ptr<const Engine::Template> level = co_await AssetProvider().Load<Engine::Template>(address);
-    if (alive.expired()) {
-        co_return false;
+    Data::DataLevels& levels = ProgressService().Progress()->DataLevels.value();
+    const auto data = StaticDataService().DataLevels();
+    const std::int32_t total = data ? std::max(data->TotalLevels, 1) : 1;
+    // A level that cannot be built (its template is missing or broken) must not leave the player
+    // at an empty table: the levels after it, in order and round the end, are tried in its place.
+    std::string firstError;
+    for (std::int32_t attempt = 0; attempt < total; ++attempt) {
+        const std::string address =
+            Services::AssetManagement::AssetAddress::GetLevelAssetAddress(levels.CurrentLevel);
+        std::string error;
+        std::shared_ptr<const Engine::Template> level;
+        try {
+            level = co_await AssetProvider().Load<Engine::Template>(address);
+        } catch (const Engine::AssetLoadError& e) {
+            error = e.what();
+        }
+        if (alive.expired()) {
+            co_return false;
+        }
+        if (error.empty()) {
+            try {
+                BuildFromTemplate(level.get(), address);
+                co_return true;
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
+        if (firstError.empty()) {
+            firstError = error;
+        }
+        const std::int32_t failed = levels.CurrentLevel;
+        levels.CurrentLevel = failed % total + 1;
+        Engine::Log::Error("Level {} cannot be built ({}); level {} is played instead", failed, error,
+                           levels.CurrentLevel);
     }
+    throw std::runtime_error("every level failed to build, the first with: " + firstError);
+}
+
+void MainGameplayFactory::BuildFromTemplate(const Engine::Template* level, const std::string& address) {
     if (level == nullptr) {
         throw std::runtime_error("'" + address + "' is not a template");
     }
     Engine::SceneObject& root = Engine::DI::Instantiate(_container, *level);
-    auto* controller = root.GetComponent<Interface::IGameController>();
-    if (controller == nullptr) {
-        // Nothing would ever destroy a level without a controller, so it goes at once.
+    try {
+        auto* controller = root.GetComponent<Interface::IGameController>();
+        if (controller == nullptr) {
+            throw std::runtime_error("the root of '" + address +
+                                     "' carries no level controller (IGameController)");
+        }
+        _gameController = controller;
+        controller->Construct(
+            *this, ProgressService(),
+            Data::AddClamped(ProgressService().Progress()->DataLevels->CountFinishLevel, 1));
+    } catch (...) {
+        // Nothing would ever destroy a half-built level, so it goes at once.
+        _gameController = nullptr;
         World().Destroy(root);
-        throw std::runtime_error("the root of '" + address +
-                                 "' carries no level controller (IGameController)");
+        throw;
     }
-    _gameController = controller;
-    controller->Construct(*this, ProgressService(),
-                          ProgressService().Progress()->DataLevels->CountFinishLevel + 1);
-    co_return true;
 }
 
 void MainGameplayFactory::InitAdapterWindows() {

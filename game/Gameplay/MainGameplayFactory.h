@@ -4,6 +4,9 @@
 // request tears the level down and builds the next one. One factory serves every level of the
 // main scene's life.
 //
+// A level that cannot be built is replaced by the next one that can, with an error in the log;
+// when none can, the application hears of it as fatal.
+//
 // Builds are asynchronous (the template may have to load). While one is running, a further
 // NextLevel() is ignored: the factory keeps one controller, and a second build would leave a level
 // behind that nothing destroys.
@@ -16,6 +19,11 @@
 #include "engine/di/Container.h"
 
 #include <memory>
+#include <string>
+
+namespace Engine {
+class Template;
+}
 
 namespace Gameplay {
 
@@ -55,6 +63,9 @@ private:
     // Each completes with false when the factory went away while the template was loading.
     Engine::Task<bool> CreateLevel();
     Engine::Task<bool> CreateNewLevelFromPrefab();
+    // Instantiates the template and constructs its controller; a level that fails half-way is
+    // destroyed before the error goes on.
+    void BuildFromTemplate(const Engine::Template* level, const std::string& address);
     void InitAdapterWindows();
 
     Engine::Ref<Interface::IGameController> _gameController;

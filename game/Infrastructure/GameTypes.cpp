@@ -13,6 +13,7 @@
 #include "Infrastructure/Installers/StatesInstaller.h"
 #include "Infrastructure/LoadingCurtain.h"
 #include "Services/StaticData/StaticDataService.h"
+#include "UI/SaveNotice.h"
 #include "UI/Windows/Animations/AnimationWindowFade.h"
 #include "UI/Windows/Animations/AnimationWindowShowScale.h"
 #include "UI/Windows/Gameplay/WindowGameplay.h"
@@ -42,6 +43,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<UI::Windows::Gameplay::WindowGameplay>("WindowGameplay");
     components.Register<UI::Windows::Lose::WindowLose>("WindowLose");
     components.Register<UI::Windows::Win::WindowWin>("WindowWin");
+    components.Register<UI::SaveNotice>("SaveNotice");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
 }
 

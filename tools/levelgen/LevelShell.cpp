@@ -214,6 +214,20 @@ void AddLevelShell(Json& levelTemplate) {
         t["id"] = label;
         b.Add(text, std::move(t));
         RingButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {1, 1}, {150, 150}, {-40, -55}), reload);
+
+        // Shown only while this run cannot save: a quiet line at the foot of the screen.
+        const std::size_t notice = b.Object(b.NextId(), "Save Notice", self);
+        const int noticeId = b.At(notice)["id"].get<int>();
+        const int noticeLabel = b.NextId();
+        b.Add(notice, Rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {900, 80}, {0, 40}));
+        b.Add(notice, Json{{"type", "SaveNotice"}, {"_label", noticeLabel}});
+        const std::size_t noticePill = b.Object(noticeLabel, "Save Notice Label", noticeId);
+        b.At(noticePill)["active"] = false;
+        b.Add(noticePill, Stretch());
+        b.Add(noticePill, Image(PanelColor, 40));
+        const std::size_t noticeText = b.Object(b.NextId(), "Save Notice Text", noticeLabel);
+        b.Add(noticeText, Stretch());
+        b.Add(noticeText, Label("Progress is not being saved", 38, InkColor));
     }
 
     // Win: a panel that pops open, with the total at the top, the level's coins in the middle and

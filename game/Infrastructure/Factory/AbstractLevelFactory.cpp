@@ -1,5 +1,6 @@
 #include "Infrastructure/Factory/AbstractLevelFactory.h"
 
+#include "Data/Counters.h"
 #include "Data/DataGame.h"
 #include "Infrastructure/BaseCoroutineRunner/Interface/ICoroutineRunnerWithDestroyEvent.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
@@ -34,6 +35,27 @@ AbstractLevelFactory::AbstractLevelFactory(
     _backgroundSubscription =
         _world.GetApplication().WillEnterBackground.Subscribe([this] { OnWillEnterBackground(); });
     _listening = true;
+    BringProgressIntoRange();
+}
+
+void AbstractLevelFactory::BringProgressIntoRange() {
+    const std::shared_ptr<Data::DataGame>& progress = _progressService.Progress();
+    const auto data = _staticDataService.DataLevels();
+    if (!progress || !progress->DataLevels || !data) {
+        return;
+    }
+    Data::DataLevels& levels = *progress->DataLevels;
+    const std::int32_t total = data->TotalLevels;
+    if (levels.CurrentLevel >= 1 && levels.CurrentLevel <= total) {
+        return;
+    }
+    // A save edited by hand, or made before the level set shrank: go on in order where the order
+    // still has a level, otherwise as after the last authored level.
+    const std::int32_t saved = levels.CurrentLevel;
+    levels.CurrentLevel = levels.CountFinishLevel < total ? levels.CountFinishLevel + 1 : RandomNextLevel();
+    Engine::Log::Warn(
+        "The saved level {} does not exist (the levels are 1 to {}); level {} is played instead", saved,
+        total, levels.CurrentLevel);
 }
 
 AbstractLevelFactory::~AbstractLevelFactory() {
@@ -88,8 +110,10 @@ void AbstractLevelFactory::IncreaseLevelOrRandomLevel() {
     if (!data) {
         throw std::logic_error("the level data is not loaded: no next level can be chosen");
     }
-    levels.CountFinishLevel += 1;
-    if (levels.CountFinishLevel < data->TotalLevels) {
+    levels.CountFinishLevel = Data::AddClamped(levels.CountFinishLevel, 1);
+    // In order only while there is a next level: a CurrentLevel already at the last one (a save
+    // that skipped ahead) goes to the random draw rather than past the end.
+    if (levels.CountFinishLevel < data->TotalLevels && levels.CurrentLevel < data->TotalLevels) {
         levels.CurrentLevel += 1;
     } else {
         levels.CurrentLevel = RandomNextLevel();

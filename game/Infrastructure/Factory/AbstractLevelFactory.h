@@ -59,7 +59,8 @@ public:
     // Lets every registered writer update the progress, then writes the save file.
     void SaveProgress() override;
     // One more level won; the next level is the following one until every authored level has
-    // been won, then a random one that is neither a tutorial nor the level just won.
+    // been won (or the last one is reached), then a random one that is neither a tutorial nor the
+    // level just won. The count stops at the largest 32-bit value.
     virtual void IncreaseLevelOrRandomLevel();
 
     // The container's tear-down: saves once and stops listening.
@@ -90,6 +91,9 @@ protected:
 
 private:
     std::int32_t RandomNextLevel();
+    // A CurrentLevel outside 1..TotalLevels (a save edited by hand, or from a larger level set)
+    // becomes the next level in order when there is one, otherwise a random draw; with a warning.
+    void BringProgressIntoRange();
     void OnDestroyHandler();
     void OnWillEnterBackground();
     void Unsubscribe();

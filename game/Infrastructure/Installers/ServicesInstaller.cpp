@@ -89,7 +89,9 @@ void ServicesInstaller::BindPersistentProgressService(Engine::DI::Container& con
 }
 
 void ServicesInstaller::BindSaveLoadService(Engine::DI::Container& container) {
-    container.Bind<Services::SaveLoad::ISaveLoadService>().To<Services::SaveLoad::SaveLoadService>();
+    // One service, two faces: the save itself, and whether it is happening, for the notice.
+    container.Bind<Services::SaveLoad::ISaveLoadService, Services::SaveLoad::ISaveStatus>()
+        .To<Services::SaveLoad::SaveLoadService>();
 }
 
 void ServicesInstaller::BindStaticDataService(Engine::DI::Container& container) {

@@ -1,6 +1,7 @@
 #include "Infrastructure/SceneLoaders/SceneLoader.h"
 
 #include "engine/assets/AssetSystem.h"
+#include "engine/core/Cancelled.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -11,8 +12,21 @@ SceneLoader::SceneLoader(Services::StaticData::IStaticDataService& staticDataSer
     : _staticDataService(staticDataService), _assets(assets) {}
 
 void SceneLoader::Load(const std::string& name, std::function<void()> onLoaded) {
-    // Nobody waits for the load: onLoaded is the only signal, and a failure is logged by the task.
-    LoadScene(name, std::move(onLoaded)).Detach();
+    // Nobody waits for the load: onLoaded is the only signal. A scene that does not come, or a
+    // start-up step that fails inside onLoaded, leaves the game with nothing to show, so it is
+    // reported to the application as fatal.
+    LoadAndReport(name, std::move(onLoaded)).Detach();
+}
+
+Engine::Task<void> SceneLoader::LoadAndReport(std::string name, std::function<void()> onLoaded) {
+    try {
+        co_await LoadScene(name, std::move(onLoaded));
+    } catch (const Engine::Cancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        _assets.GetWorld().GetApplication().ReportFatalError("the scene '" + name +
+                                                             "' could not be opened: " + e.what());
+    }
 }
 
 Engine::Task<void> SceneLoader::LoadScene(std::string nextScene, std::function<void()> onLoaded) {

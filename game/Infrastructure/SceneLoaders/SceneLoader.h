@@ -24,6 +24,7 @@ public:
     const std::string& NameCurrentScene() const { return _nameCurrentScene; }
 
 private:
+    Engine::Task<void> LoadAndReport(std::string name, std::function<void()> onLoaded);
     Engine::Task<void> LoadScene(std::string nextScene, std::function<void()> onLoaded);
 
     Services::StaticData::IStaticDataService& _staticDataService;

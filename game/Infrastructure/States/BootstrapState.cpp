@@ -4,7 +4,9 @@
 #include "Infrastructure/States/GameStateMachine.h"
 #include "Infrastructure/States/LoadProgressState.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/core/Cancelled.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <stdexcept>
 
@@ -29,12 +31,20 @@ void BootstrapState::Exit() {
 
 Engine::Task<void> BootstrapState::EnterAsync() {
     _loadingCurtain.Show();
-    co_await InitServices();
-    auto scenes = _staticDataService.Scenes();
-    if (!scenes) {
-        throw std::runtime_error("the scene names did not load, so there is no first scene to open");
+    try {
+        co_await InitServices();
+        auto scenes = _staticDataService.Scenes();
+        if (!scenes) {
+            throw std::runtime_error("the scene names did not load, so there is no first scene to open");
+        }
+        _sceneLoader.Load(scenes->InitialScene, [this] { EnterLoadLevel(); });
+    } catch (const Engine::Cancelled&) {
+        throw;  // the game is shutting down; nothing failed
+    } catch (const std::exception& e) {
+        // The chain stops here; the host ends the run or shows why, rather than a curtain for ever.
+        _assets.GetWorld().GetApplication().ReportFatalError(std::string("the game's data did not load: ") +
+                                                             e.what());
     }
-    _sceneLoader.Load(scenes->InitialScene, [this] { EnterLoadLevel(); });
 }
 
 Engine::Task<void> BootstrapState::InitServices() {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Services::SaveLoad {
@@ -11,26 +12,40 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// An integer key of obj, or fallback when the key is missing. A present key of another kind, or
-// an integer outside 32 bits, makes the whole file unreadable as progress.
+constexpr int MaxDepth = 8;
+
+// An integer key of obj, or fallback when the key is missing. A number beyond 32 bits (a save
+// edited by hand, or written by a build that wrapped) is clamped to the nearest 32-bit value: one
+// wild counter is no reason to throw away the rest of the player's progress. A present key of
+// another kind, or a number with a fraction, makes the whole file unreadable as progress.
 bool ReadInt(const Json& obj, const char* key, std::int32_t fallback, std::int32_t& out,
              std::string& whyNot) {
+    constexpr auto Low = std::numeric_limits<std::int32_t>::min();
+    constexpr auto High = std::numeric_limits<std::int32_t>::max();
     auto it = obj.find(key);
     if (it == obj.end()) {
         out = fallback;
         return true;
     }
-    if (!it->is_number_integer()) {
-        whyNot = std::string(key) + " is not an integer";
-        return false;
+    if (it->is_number_unsigned()) {
+        out = static_cast<std::int32_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), High));
+        return true;
     }
-    const auto v = it->get<std::int64_t>();
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-        whyNot = std::string(key) + " is out of range";
-        return false;
+    if (it->is_number_integer()) {
+        out = static_cast<std::int32_t>(std::clamp<std::int64_t>(it->get<std::int64_t>(), Low, High));
+        return true;
     }
-    out = static_cast<std::int32_t>(v);
-    return true;
+    // Integers too long for 64 bits arrive as floating point ("3e9" too); a whole number is a
+    // whole number all the same.
+    if (it->is_number_float()) {
+        const double v = it->get<double>();
+        if (std::isfinite(v) && std::trunc(v) == v) {
+            out = static_cast<std::int32_t>(std::clamp<double>(v, Low, High));
+            return true;
+        }
+    }
+    whyNot = std::string(key) + " is not an integer";
+    return false;
 }
 
 }  // namespace
@@ -52,7 +67,21 @@ std::string ProgressJson::Write(const Data::DataGame& progress) {
 }
 
 std::optional<Data::DataGame> ProgressJson::Read(std::string_view text, std::string& whyNot) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    // Progress is two levels deep; anything nested deeper is dropped while parsing rather than
+    // built up, so a hostile file of a million brackets costs no memory or stack.
+    bool tooDeep = false;
+    const Json::parser_callback_t keepShallow = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth > MaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    Json j = Json::parse(text.begin(), text.end(), keepShallow, /*allow_exceptions=*/false);
+    if (tooDeep) {
+        whyNot = "it is nested deeper than progress ever is";
+        return std::nullopt;
+    }
     if (j.is_discarded()) {
         whyNot = "it is not valid JSON";
         return std::nullopt;

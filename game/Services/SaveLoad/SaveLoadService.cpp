@@ -2,13 +2,11 @@
 
 #include "Services/SaveLoad/AtomicFile.h"
 #include "Services/SaveLoad/ProgressJson.h"
+#include "Services/SaveLoad/SaveFileReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace Services::SaveLoad {
 
@@ -28,14 +26,20 @@ std::string FilePath(const std::string& directory) {
 
 SaveLoadService::SaveLoadService(PersistentProgress::IPersistentProgressService& progressService,
                                  Engine::Application& application)
-    : _pathJson([&] {
-          const std::string directory = DirectoryPath(application);
-          if (!std::filesystem::exists(directory)) {
-              std::filesystem::create_directories(directory);
-          }
-          return FilePath(directory);
-      }()),
-      _progressService(progressService) {}
+    : _application(application),
+      _folder(DirectoryPath(application)),
+      _pathJson(FilePath(_folder.Path().string())),
+      _progressService(progressService) {
+    if (!_folder.IsWritable()) {
+        StopSaving("the save folder " + _folder.Path().string() +
+                   " cannot be used: " + _folder.WhyNotWritable());
+        return;
+    }
+    // Only the folder's one writer may sweep: another's temporary file could be mid-write.
+    if (const int swept = AtomicFile::RemoveLeftovers(_pathJson); swept > 0) {
+        Engine::Log::Info("Removed {} temporary save file(s) left by an interrupted save", swept);
+    }
+}
 
 void SaveLoadService::SaveProgress(const std::vector<PersistentProgress::ISavedProgress*>& progressWriters) {
     for (PersistentProgress::ISavedProgress* writer : progressWriters) {
@@ -49,9 +53,20 @@ void SaveLoadService::SaveProgress() {
 }
 
 void SaveLoadService::SaveJson() {
+    if (_savingOff) {
+        Engine::Log::Debug("Progress not saved: {}", _whyNotSaving);
+        return;
+    }
     const std::shared_ptr<Data::DataGame>& progress = _progressService.Progress();
     const std::string text = ProgressJson::Write(progress ? *progress : Data::DataGame{});
-    AtomicFile::Write(_pathJson, text);
+    try {
+        AtomicFile::Write(_pathJson, text);
+    } catch (const std::exception& e) {
+        _whyNotSaving = std::string("the last save failed: ") + e.what();
+        _application.ReportSaveFailure(_whyNotSaving);
+        throw;
+    }
+    _whyNotSaving.clear();
     Engine::Log::Debug("Progress saved to {}", _pathJson);
 }
 
@@ -64,28 +79,51 @@ std::shared_ptr<Data::DataGame> SaveLoadService::LoadJson() {
 }
 
 std::shared_ptr<Data::DataGame> SaveLoadService::LoadFromFile() {
-    if (!std::filesystem::exists(_pathJson)) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(_folder.Path(), ec)) {
+        return nullptr;  // no folder, so no save (and the warning about the folder has been given)
+    }
+    const SaveFileContent file = SaveFileReader::Read(_pathJson);
+    if (file.Is == SaveFileContent::State::Missing) {
         return nullptr;
     }
-    std::ifstream in(_pathJson, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    if (text.empty()) {
+    if (file.Is == SaveFileContent::State::Unreadable) {
+        KeepUnreadable(file.Why);
+        return nullptr;
+    }
+    if (file.Text.empty()) {
         return nullptr;
     }
     std::string whyNot;
-    if (std::optional<Data::DataGame> progress = ProgressJson::Read(text, whyNot)) {
+    if (std::optional<Data::DataGame> progress = ProgressJson::Read(file.Text, whyNot)) {
         return std::make_shared<Data::DataGame>(*progress);
     }
-    // Keep the unreadable file for whoever wants to look at it; the next save writes a good one.
-    const std::string corrupt = CorruptPathFor(_pathJson);
-    std::error_code ec;
-    std::filesystem::rename(_pathJson, corrupt, ec);
-    Engine::Log::Warn(
-        "The save file {} could not be read ({}); it was kept as {} and the game starts with new progress",
-        _pathJson, whyNot, ec ? std::string("(could not be moved: ") + ec.message() + ")" : corrupt);
+    KeepUnreadable(whyNot);
     return nullptr;
+}
+
+void SaveLoadService::KeepUnreadable(const std::string& why) {
+    std::string whyNotMoved;
+    if (auto kept = _folder.KeepAside(_pathJson, whyNotMoved)) {
+        Engine::Log::Warn(
+            "The save file {} could not be read ({}); it was kept as {} and the game starts with new "
+            "progress",
+            _pathJson, why, kept->string());
+        return;
+    }
+    if (_savingOff) {
+        Engine::Log::Warn("The save file {} could not be read ({}); it is left as it is", _pathJson, why);
+        return;
+    }
+    StopSaving("the save file " + _pathJson + " could not be read (" + why + ") nor moved aside (" +
+               whyNotMoved + "), so it is left as it is");
+}
+
+void SaveLoadService::StopSaving(const std::string& why) {
+    _savingOff = true;
+    _whyNotSaving = why;
+    Engine::Log::Warn("Progress will not be saved in this run: {}", why);
+    _application.ReportSaveFailure(why);
 }
 
 }  // namespace Services::SaveLoad

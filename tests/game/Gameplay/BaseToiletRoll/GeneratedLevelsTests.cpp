@@ -3,6 +3,7 @@
 
 #include "Gameplay/BaseInputHandler/InputHandler.h"
 #include "Infrastructure/GameTypes.h"
+#include "Services/SaveLoad/ISaveStatus.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationControllerLoader.h"
 #include "engine/assets/AssetSystem.h"
@@ -25,12 +26,20 @@ namespace {
 
 using Gameplay::BaseToiletRoll::ToiletRollBase;
 
+// The play screen's save notice asks whether the run saves; here it always does.
+struct Saving final : Services::SaveLoad::ISaveStatus {
+    bool IsSaving() const override { return true; }
+    const std::string& WhyNotSaving() const override { return Why; }
+    std::string Why;
+};
+
 class GeneratedLevel : public ::testing::TestWithParam<int> {
 protected:
     Testing::TestWorld W;
     Engine::AssetSystem* Assets = nullptr;
     Engine::Camera* Camera = nullptr;
     RollTesting::FakeStaticData Data;
+    Saving SaveStatus;
 
     void SetUp() override {
         W->GetApplication().SetContentPath(Testing::ContentDir());
@@ -74,6 +83,7 @@ protected:
             std::make_shared<::StaticData::ToiletRoll::StaticDataToiletRollAnimationSettings>(*settings);
         Container = std::make_unique<Engine::DI::Container>("Level test", nullptr, &W.World());
         Container->Bind<Services::StaticData::IStaticDataService>().FromInstance(Data);
+        Container->Bind<Services::SaveLoad::ISaveStatus>().FromInstance(SaveStatus);
         Engine::SceneObject& root =
             Assets->Instantiate(*level, nullptr, [&](Engine::SceneObject& r) { Container->InjectInto(r); });
         Game = &root.AddComponent<RollTesting::FakeGameController>();
