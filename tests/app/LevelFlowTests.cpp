@@ -40,12 +40,15 @@ struct LevelFlow : ::testing::Test {
     Engine::AssetSystem* assets = nullptr;
     std::filesystem::path content;
 
-    void Start(const std::string& dataLevels = {}) {
-        content = tw.TempDir() / "content";
-        std::filesystem::copy(Testing::ContentDir(), content, std::filesystem::copy_options::recursive);
+    void Start(const std::string& dataLevels = {}, const std::string& save = {}) {
+        CopyContent();
         if (!dataLevels.empty()) {
             std::ofstream(content / "StaticData" / "DataLevels.json", std::ios::trunc)
                 << R"({"record": "StaticDataLevels", "fields": )" << dataLevels << "}";
+        }
+        if (!save.empty()) {
+            std::filesystem::create_directories(tw.TempDir() / "data" / "Data");
+            std::ofstream(tw.TempDir() / "data" / "Data" / "SaveData.json") << save;
         }
         tw->GetApplication().SetContentPath(content);
         tw->GetApplication().SetPersistentDataPath(tw.TempDir() / "data");
@@ -54,6 +57,19 @@ struct LevelFlow : ::testing::Test {
         App::GameSetup::InstallServices(tw.World());
         assets->LoadScene(App::GameSetup::FirstScene(tw.World()));
         ASSERT_TRUE(StepUntil([&] { return InGameLoop(); })) << "the first level never entered the game loop";
+    }
+
+    void CopyContent() {
+        if (content.empty()) {
+            content = tw.TempDir() / "content";
+            std::filesystem::copy(Testing::ContentDir(), content, std::filesystem::copy_options::recursive);
+        }
+    }
+    void BreakLevel(int number) {
+        CopyContent();
+        std::ofstream(content / "Levels" / ("Level " + std::to_string(number) + ".prefab.json"),
+                      std::ios::trunc)
+            << R"({"objects": [{"id": 1, "name": "Broken", "components": [{"type": "NoSuchComponent"}]}]})";
     }
 
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
@@ -370,5 +386,113 @@ TEST_P(NextLevelRule, HoldsForFortyWins) {
 INSTANTIATE_TEST_SUITE_P(Data, NextLevelRule,
                          ::testing::Values(Rule{1, {}}, Rule{5, {1, 2}}, Rule{3, {1, 2}}),
                          [](const auto& info) { return "Total" + std::to_string(info.param.Total); });
+
+// Saves edited by hand, left by an older level set, or at the ends of the 32-bit range: each one
+// reaches play with a level that exists and counters in range, and a win after it stays so.
+struct SaveCase {
+    const char* Name;
+    const char* Text;
+    int Level;  // the level built; 0: any level that is not a tutorial
+    int Won;    // CountFinishLevel after start-up
+    int Coins;  // CountCoin after start-up
+};
+
+class HostileSave : public LevelFlow, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(HostileSave, ReachesPlayWithALevelThatExistsAndCountersInRange) {
+    const SaveCase c = GetParam();
+    Start({}, c.Text);
+    const int total = 15;
+    const int level = Progress().DataLevels->CurrentLevel;
+    if (c.Level > 0) {
+        EXPECT_EQ(level, c.Level);
+    } else {
+        EXPECT_GE(level, 3) << "a random level is never a tutorial";
+        EXPECT_LE(level, total);
+    }
+    EXPECT_EQ(Levels(), std::vector<std::string>{"Level " + std::to_string(level)});
+    EXPECT_EQ(Progress().DataLevels->CountFinishLevel, c.Won);
+    EXPECT_EQ(Progress().CountCoin, c.Coins);
+
+    StepSeconds(0.5f);
+    Controller().AddCoin(2);
+    Controller().Win();
+    const Data::DataGame after = Progress();
+    EXPECT_GE(after.DataLevels->CurrentLevel, 1);
+    EXPECT_LE(after.DataLevels->CurrentLevel, total) << "a win never walks past the last level";
+    EXPECT_GE(after.DataLevels->CountFinishLevel, c.Won) << "the count stops at the top, never wraps";
+    EXPECT_GE(after.CountCoin, c.Coins);
+    Factory().NextLevel();
+    ASSERT_TRUE(StepUntil([&] { return !Factory().IsBuilding(); }));
+    EXPECT_EQ(Levels(), std::vector<std::string>{"Level " + std::to_string(after.DataLevels->CurrentLevel)});
+    EXPECT_GE(Controller().CurrentLevel(), 1) << "the shown number never wraps to a negative one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, HostileSave,
+    ::testing::Values(
+        SaveCase{"LevelZero", R"({"DataLevels":{"CurrentLevel":0,"CountFinishLevel":4},"CountCoin":1})", 5, 4,
+                 1},
+        SaveCase{"LevelNegative", R"({"DataLevels":{"CurrentLevel":-5,"CountFinishLevel":4},"CountCoin":1})",
+                 5, 4, 1},
+        SaveCase{"LevelSixteenAfterFourWins",
+                 R"({"DataLevels":{"CurrentLevel":16,"CountFinishLevel":4},"CountCoin":1})", 5, 4, 1},
+        SaveCase{"Level999AfterEveryLevel",
+                 R"({"DataLevels":{"CurrentLevel":999,"CountFinishLevel":20},"CountCoin":1})", 0, 20, 1},
+        SaveCase{"LevelAtTheTopOf32Bits",
+                 R"({"DataLevels":{"CurrentLevel":2147483647,"CountFinishLevel":0},"CountCoin":0})", 1, 0, 0},
+        SaveCase{"LastLevelWithNoWins",
+                 R"({"DataLevels":{"CurrentLevel":15,"CountFinishLevel":0},"CountCoin":0})", 15, 0, 0},
+        SaveCase{"NineWithNoCount", R"({"DataLevels":{"CurrentLevel":9}})", 9, 0, 0},
+        SaveCase{"WinsAtTheTop",
+                 R"({"DataLevels":{"CurrentLevel":7,"CountFinishLevel":2147483647},"CountCoin":5})", 7,
+                 2147483647, 5},
+        SaveCase{"CoinsAbove32Bits",
+                 R"({"DataLevels":{"CurrentLevel":4,"CountFinishLevel":3},"CountCoin":3000000000})", 4, 3,
+                 2147483647},
+        SaveCase{"CoinsAtTheTopOf64Bits",
+                 R"({"DataLevels":{"CurrentLevel":4,"CountFinishLevel":3},"CountCoin":18446744073709551615})",
+                 4, 3, 2147483647},
+        SaveCase{"TwoCoinsBelowTheTop",
+                 R"({"DataLevels":{"CurrentLevel":4,"CountFinishLevel":3},"CountCoin":2147483646})", 4, 3,
+                 2147483646}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(LevelFlow, TheLastLevelWithNoWinsGoesToTheDrawNotPastTheEnd) {
+    Start({}, R"({"DataLevels":{"CurrentLevel":15,"CountFinishLevel":0},"CountCoin":0})");
+    Factory().IncreaseLevelOrRandomLevel();
+    EXPECT_EQ(Progress().DataLevels->CountFinishLevel, 1);
+    EXPECT_NE(Progress().DataLevels->CurrentLevel, 15);
+    EXPECT_GE(Progress().DataLevels->CurrentLevel, 3);
+}
+
+TEST_F(LevelFlow, ALevelThatCannotBeBuiltIsReplacedByTheNextThatCan) {
+    BreakLevel(3);
+    BreakLevel(4);
+    Start({}, R"({"DataLevels":{"CurrentLevel":3,"CountFinishLevel":2},"CountCoin":0})");
+    EXPECT_EQ(Levels(), std::vector<std::string>{"Level 5"});
+    EXPECT_EQ(Progress().DataLevels->CurrentLevel, 5) << "the save follows the level played";
+    EXPECT_TRUE(tw.Log().Contains("Level 3 cannot be built", "level 4 is played instead"));
+    EXPECT_TRUE(tw.Log().Contains("Level 4 cannot be built", "level 5 is played instead"));
+    EXPECT_FALSE(tw->GetApplication().FatalError().has_value());
+    EXPECT_TRUE(tw->GetApplication().IsReady());
+}
+
+TEST_F(LevelFlow, WhenNoLevelCanBeBuiltTheApplicationHearsItAsFatal) {
+    for (int level = 1; level <= 15; ++level) {
+        BreakLevel(level);
+    }
+    CopyContent();
+    tw->GetApplication().SetContentPath(content);
+    tw->GetApplication().SetPersistentDataPath(tw.TempDir() / "data");
+    assets = &Engine::AssetSystem::AddTo(tw.World());
+    App::GameSetup::RegisterTypes(tw.World(), *assets);
+    App::GameSetup::InstallServices(tw.World());
+    assets->LoadScene(App::GameSetup::FirstScene(tw.World()));
+    ASSERT_TRUE(StepUntil([&] { return tw->GetApplication().FatalError().has_value(); }));
+    EXPECT_NE(tw->GetApplication().FatalError()->find("no level can be built"), std::string::npos);
+    EXPECT_FALSE(tw->GetApplication().IsReady());
+    EXPECT_TRUE(Levels().empty()) << "no half-built level is left behind";
+}
 
 }  // namespace

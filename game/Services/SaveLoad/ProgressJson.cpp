@@ -107,7 +107,6 @@ std::optional<Data::DataGame> ProgressJson::Read(std::string_view text, std::str
     if (!ReadInt(j, "CountCoin", fresh.CountCoin, progress.CountCoin, whyNot)) {
         return std::nullopt;
     }
-    levels.CurrentLevel = std::max(levels.CurrentLevel, 1);
     levels.CountFinishLevel = std::max(levels.CountFinishLevel, 0);
     progress.CountCoin = std::max(progress.CountCoin, 0);
     progress.DataLevels = levels;

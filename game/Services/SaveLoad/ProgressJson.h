@@ -16,8 +16,9 @@ public:
     static std::string Write(const Data::DataGame& progress);
 
     // Reads progress text. Keys that are missing take the values of new progress; a number beyond
-    // 32 bits is clamped to the 32-bit range, a count below 0 is taken as 0 and a CurrentLevel below
-    // 1 as 1 (whether the level exists is the level factory's question: it knows the level data).
+    // 32 bits is clamped to the 32-bit range and a count below 0 is taken as 0. CurrentLevel is left
+    // as it stands: whether that level exists is the level factory's question, since it knows the
+    // level data (and the player's wins say which level comes next in order).
     // Text that is not a JSON object of progress (broken JSON, another kind of value, a key of the
     // wrong kind, a number with a fraction) gives nothing and a reason.
     static std::optional<Data::DataGame> Read(std::string_view text, std::string& whyNot);

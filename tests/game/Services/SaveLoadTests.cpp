@@ -175,11 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         MendCase{"EmptyObject", "{}", {1, 0}, 0},
         MendCase{"Negative",
                  R"({"DataLevels":{"CurrentLevel":-3,"CountFinishLevel":-1},"CountCoin":-8})",
-                 {1, 0},
+                 {-3, 0},
                  0},
         MendCase{"LevelZero",
                  R"({"DataLevels":{"CurrentLevel":0,"CountFinishLevel":2},"CountCoin":3})",
-                 {1, 2},
+                 {0, 2},
                  3},
         // Numbers beyond 32 bits are clamped, and the rest of the progress is kept.
         MendCase{"CoinsAbove32Bits",
