@@ -8,6 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 
+#include <cctype>
 #include <limits>
 
 namespace App {
@@ -77,7 +78,11 @@ void ErrorScreen::Show(Engine::World& world, const std::string& why) {
 
     const Engine::Color light{0.96f, 0.96f, 0.98f, 1.0f};
     AddText(backdrop, "Title", "Unroll cannot go on", 72.0f, {0.05f, 0.72f}, {0.95f, 0.82f}, light);
-    AddText(backdrop, "Why", Wrap(why, 40), 40.0f, {0.05f, 0.35f}, {0.95f, 0.7f},
+    std::string sentence = why;
+    if (!sentence.empty()) {
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    }
+    AddText(backdrop, "Why", Wrap(sentence, 40), 40.0f, {0.05f, 0.35f}, {0.95f, 0.7f},
             {0.85f, 0.87f, 0.92f, 1.0f});
     AddText(backdrop, "What to do", "Close the window to quit.", 44.0f, {0.05f, 0.2f}, {0.95f, 0.28f}, light);
 }

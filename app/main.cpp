@@ -145,7 +145,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unroll: the game cannot go on: %s\n", fatal->c_str());
         exitCode = App::ExitCode::CannotStart;
     }
-    if (options.Screenshot && glHost != nullptr && exitCode == App::ExitCode::Ok) {
+    // A window that showed the error screen still takes its picture: that is what the player saw.
+    if (options.Screenshot && glHost != nullptr &&
+        (exitCode == App::ExitCode::Ok || options.Host == App::HostKind::Window)) {
         std::string screenshotError;
         if (glHost->WriteScreenshot(*options.Screenshot, screenshotError)) {
             Engine::Log::Info("Screenshot written to {}", options.Screenshot->string());
