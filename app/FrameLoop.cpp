@@ -38,9 +38,9 @@ StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& op
     Engine::Application& app = world.GetApplication();
     for (;;) {
         if (!app.IsReady() && !app.FatalError() &&
-            std::chrono::duration<double>(Clock::now() - started).count() > StartUpTimeoutSeconds) {
+            std::chrono::duration<double>(Clock::now() - started).count() > options.StartUpTimeout) {
             app.ReportFatalError("the game did not finish starting within " +
-                                 std::to_string(static_cast<int>(StartUpTimeoutSeconds)) + " seconds");
+                                 std::to_string(static_cast<int>(options.StartUpTimeout)) + " seconds");
         }
         if (app.FatalError() && !errorShown) {
             if (options.Host != HostKind::Window) {

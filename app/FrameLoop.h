@@ -13,10 +13,6 @@ namespace App {
 
 enum class StopReason { WindowClosed, FramesDone, Signal, QuitRequested, FatalError };
 
-// How long a start-up may take before it counts as failed: a backstop for a start that hangs
-// without any error to report.
-constexpr double StartUpTimeoutSeconds = 60.0;
-
 const char* ToString(StopReason reason);
 
 class FrameStats;
@@ -24,8 +20,8 @@ class FrameStats;
 // Runs until the window closes, --frames runs out, a signal arrives or the game asks to quit.
 // stats, if given, records every frame's time.
 //
-// When the game reports a fatal error (or has not become ready within StartUpTimeoutSeconds of
-// wall time), a headless or offscreen run stops at once with FatalError; a window shows the error
+// When the game reports a fatal error (or has not become ready within options.StartUpTimeout
+// seconds of wall time), a headless or offscreen run stops at once with FatalError; a window shows the error
 // screen and runs on, paced, until the player closes it.
 StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& options,
                         FrameStats* stats = nullptr);

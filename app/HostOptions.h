@@ -39,6 +39,9 @@ struct HostOptions {
     std::optional<SafeAreaInsets> SafeArea;  // --safe-area L,T,R,B; none: the whole window is safe
     // Plays this many levels through scripted touches, prints one line per level, then quits.
     int AutoPlay = 0;
+    // Wall-clock seconds a start-up may take before it counts as failed: a backstop for a start
+    // that hangs without an error to report. Not a command-line option.
+    double StartUpTimeout = 60.0;
 };
 
 // The ranges the command line accepts.

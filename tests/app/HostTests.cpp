@@ -1,8 +1,12 @@
-// The command line refuses what it cannot run, and the frame statistics stay the same size however
-// long the run.
+// The command line refuses what it cannot run, the frame statistics stay the same size however
+// long the run, and the frame loop ends a run whose game cannot go on.
 
+#include "app/FrameLoop.h"
 #include "app/FrameStats.h"
+#include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,34 @@ TEST(HostOptions, ACommandLineThatCannotRunExitsWithTwo) {
     EXPECT_EQ(code, 2);
     EXPECT_NE(printed.find("from 0 to 1000000000"), std::string::npos) << printed;
     EXPECT_LT(printed.size(), 300u) << "no 300-digit numbers in the message";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameLoop, AStartThatNeverBecomesReadyEndsAHeadlessRunAsFatal) {
+    Testing::TestWorld tw;
+    App::HeadlessHost host(/*paceFrames=*/true);
+    App::HostOptions options;
+    options.Host = App::HostKind::Headless;
+    options.StartUpTimeout = 0.2;
+    EXPECT_EQ(App::RunFrameLoop(host, tw.World(), options), App::StopReason::FatalError);
+    ASSERT_TRUE(tw->GetApplication().FatalError().has_value());
+    EXPECT_NE(tw->GetApplication().FatalError()->find("did not finish starting"), std::string::npos);
+}
+
+TEST(FrameLoop, AFatalErrorEndsAHeadlessRunAtOnceButNotAReadyOnesFrames) {
+    Testing::TestWorld tw;
+    App::HeadlessHost host(/*paceFrames=*/false);
+    App::HostOptions options;
+    options.Host = App::HostKind::Headless;
+    options.Frames = 5;
+    tw->GetApplication().SetReady();
+    EXPECT_EQ(App::RunFrameLoop(host, tw.World(), options), App::StopReason::FramesDone);
+    tw->GetApplication().ReportFatalError("no level can be built");
+    options.Frames = 1000000;
+    EXPECT_EQ(App::RunFrameLoop(host, tw.World(), options), App::StopReason::FatalError);
 }
 
 }  // namespace
