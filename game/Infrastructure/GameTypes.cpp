@@ -12,6 +12,7 @@
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
 #include "Infrastructure/LoadingCurtain.h"
+#include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
 #include "UI/Windows/Animations/AnimationWindowFade.h"
 #include "UI/Windows/Animations/AnimationWindowShowScale.h"
@@ -19,6 +20,7 @@
 #include "UI/Windows/Lose/WindowLose.h"
 #include "UI/Windows/Win/WindowWin.h"
 #include "UI/Windows/WindowsController.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace Infrastructure {
@@ -43,6 +45,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<UI::Windows::Lose::WindowLose>("WindowLose");
     components.Register<UI::Windows::Win::WindowWin>("WindowWin");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
+    assets.RegisterRecord<Readme>("Readme");
 }
 
 }  // namespace Infrastructure
