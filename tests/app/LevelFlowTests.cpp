@@ -250,8 +250,9 @@ TEST_F(LevelFlow, TheWinWindowCountsUpFromItsStartAndClampsIt) {
         std::string LevelText, Start;
         std::vector<std::string> Counts;
     };
-    for (const Case& c : {Case{10, 3, "3", "7", {"8", "9", "10"}},
-                          Case{2, 5, "5", "0", {"1", "2", "3", "4", "5"}}, Case{6, 0, "0", "6", {}}}) {
+    for (const Case& c :
+         {Case{10, 3, "3", "7", {"8", "9", "10"}}, Case{2, 5, "5", "0", {"1", "2", "3", "4", "5"}},
+          Case{6, 0, "0", "6", {}}, Case{1500, 2, "2", "1.4K", {"1.4K", "1.5K"}}}) {
         SCOPED_TRACE(std::to_string(c.Total) + "/" + std::to_string(c.OnLevel));
         win.SetCoins(c.Total, c.OnLevel);
         EXPECT_EQ(levelLabel.GetText(), c.LevelText);

@@ -1,5 +1,6 @@
 #include "UI/Windows/Win/WindowWin.h"
 
+#include "MyTools/Extensions/FloatExtensions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -19,6 +20,11 @@ struct CountUp {
     Engine::Ref<Engine::Text> Label;
     std::int32_t CurrentCount = 0;
 };
+
+// The total grows without bound over a player's life; past 1000 it shows as 1.2K, 3.4M, ...
+std::string TotalText(std::int32_t total) {
+    return MyTools::Extensions::FloatExtensions::ToStringLetter(static_cast<float>(total));
+}
 
 template <class T>
 T& Required(const Engine::Ref<T>& ref, const Engine::SceneObject& owner, const char* field) {
@@ -67,7 +73,7 @@ void WindowWin::SetCoins(std::int32_t totalCount, std::int32_t countOnLevel) {
     Required(_textCountCoinOnLevel, GetObject(), "_textCountCoinOnLevel")
         .SetText(std::to_string(countOnLevel));
     Required(_textCountCoin, GetObject(), "_textCountCoin")
-        .SetText(std::to_string(StartCount(totalCount, countOnLevel)));
+        .SetText(TotalText(StartCount(totalCount, countOnLevel)));
 }
 
 void WindowWin::ShowAnimCoins(std::int32_t totalCount, std::int32_t countOnLevel) {
@@ -105,7 +111,7 @@ void WindowWin::ShowAnimCoins(std::int32_t totalCount, std::int32_t countOnLevel
         sequence.OnComplete([shared, coinRef, &world] {
             ++shared->CurrentCount;
             if (Engine::Text* label = shared->Label.Get()) {
-                label->SetText(std::to_string(shared->CurrentCount));
+                label->SetText(TotalText(shared->CurrentCount));
             }
             if (Engine::SceneObject* landed = coinRef.Get()) {
                 world.Destroy(*landed);
