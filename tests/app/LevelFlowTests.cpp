@@ -6,6 +6,7 @@
 #include "Gameplay/GameController.h"
 #include "Gameplay/MainGameplayFactory.h"
 #include "Infrastructure/Factory/Interface/ILevelFactory.h"
+#include "Infrastructure/Factory/Interface/IMainGameplayFactory.h"
 #include "Infrastructure/States/GameLoopState.h"
 #include "Infrastructure/States/GameStateMachine.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
@@ -200,6 +201,41 @@ TEST_F(LevelFlow, AWinBanksSavesAndOpensTheWinWindowWhoseNextButtonBuildsTheNext
     ASSERT_TRUE(StepUntil([&] { return Levels() == std::vector<std::string>{"Level 2"}; }));
     StepUntil([&] { return !Factory().IsBuilding(); });
     EXPECT_EQ(Controller().CurrentLevel(), 2);
+}
+
+// The controller banks a win through the factory it was handed, whichever factory that is.
+TEST_F(LevelFlow, AWinIsSavedThroughTheFactoryTheControllerWasHanded) {
+    struct RecordingFactory final : Infrastructure::Factory::Interface::IMainGameplayFactory {
+        std::vector<std::string> Calls;
+        void NextLevel() override { Calls.push_back("NextLevel"); }
+        void IncreaseLevelOrRandomLevel() override { Calls.push_back("Increase"); }
+        void SaveProgress() override { Calls.push_back("Save"); }
+    } factory;
+    Start();
+    auto& progress = Project().Resolve<Services::PersistentProgress::IPersistentProgressService>();
+    Controller().Construct(factory, progress, 1);
+    Controller().Win();
+    EXPECT_EQ(factory.Calls, (std::vector<std::string>{"Increase", "Save"}));
+}
+
+// The level factory goes with the main scene's container; a build still waiting for its
+// template when that happens stops where it waits, touching nothing of the factory.
+TEST_F(LevelFlow, ABuildWaitingForItsTemplateStopsWhenTheFactoryGoes) {
+    Start();
+    Controller().Win();  // level 2 is chosen; its template has not been loaded yet
+    Factory().NextLevel();
+    ASSERT_TRUE(Factory().IsBuilding());
+    Engine::Scene& scene = *tw->ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        if (auto* context = scene.RootAt(i).GetComponent<Engine::DI::SceneContext>()) {
+            Engine::DI::Contexts::Of(tw.World()).Release(*context);
+        }
+    }
+    tw.Log().Clear();
+    StepSeconds(1.0f);
+    EXPECT_TRUE(Levels().empty()) << "the old level was destroyed and no new one was built";
+    EXPECT_FALSE(tw.Log().Contains("error:"));
+    EXPECT_FALSE(tw->GetApplication().FatalError().has_value());
 }
 
 TEST_F(LevelFlow, ReloadInTheSecondBeforeTheWinWindowBuildsTheChosenLevelAndTheWindowNeverOpens) {
