@@ -1,6 +1,7 @@
 #include "engine/di/Container.h"
 
 #include "engine/di/IDisposable.h"
+#include "engine/di/internal/Binding.h"
 #include "engine/di/Injection.h"
 #include "engine/di/MonoInstaller.h"
 
@@ -15,8 +16,6 @@ namespace Engine::DI {
 
 using Internal::Binding;
 using Internal::BuildChain;
-using Internal::TypeKey;
-using Internal::TypeName;
 
 namespace {
 
@@ -24,7 +23,7 @@ std::string NameOf(const Binding& b) {
     return TypeName(b.Concrete != nullptr ? *b.Concrete : *b.Contracts[0].Info);
 }
 
-std::string BoundBy(const std::string& source) {
+std::string BoundBySource(const std::string& source) {
     return source.empty() ? std::string() : " (bound by " + source + ")";
 }
 
@@ -85,7 +84,7 @@ Binding& Container::AddBinding(std::vector<TypeKey> contracts) {
         const Binding* earlier = key.Id < _slots.size() ? _slots[key.Id].Binding : nullptr;
         // The disposable contract is the one type many bindings share: it is how they all hear of
         // the tear-down. Asking for it alone is then ambiguous (see ResolveIn).
-        if (key.Id == Internal::TypeIdOf<IDisposable>() && !repeated) {
+        if (key.Id == TypeIdOf<IDisposable>() && !repeated) {
             continue;
         }
         if (repeated || earlier != nullptr) {
@@ -116,12 +115,45 @@ Binding& Container::AddBinding(std::vector<TypeKey> contracts) {
     return *_bindings.back();
 }
 
-void Container::OnInstanceBound(Binding& binding) {
+bool Container::IsFinished(const Binding& binding) const {
+    return binding.Complete;
+}
+
+void Container::EnsureUnfinished(const Binding& binding, const std::type_info& contract) const {
+    if (binding.Complete) {
+        throw BindError("the binding of " + TypeName(contract) + " is already finished" + BoundBy(binding));
+    }
+}
+
+std::string Container::BoundBy(const Binding& binding) const {
+    return BoundBySource(binding.Source);
+}
+
+void Container::FinishAsClass(Binding& binding, const std::type_info& contract, const std::type_info& concrete,
+                              Internal::CreateFn create, std::vector<Internal::CastFn> casts) {
+    EnsureUnfinished(binding, contract);
+    binding.Complete = true;
+    binding.Concrete = &concrete;
+    binding.Create = create;
+    binding.Casts = std::move(casts);
+}
+
+void Container::FinishAsInstance(Binding& binding, const std::type_info& contract, const std::type_info* concrete,
+                                 std::vector<void*> pointers) {
+    EnsureUnfinished(binding, contract);
+    binding.Complete = true;
+    binding.IsInstance = true;
+    binding.Concrete = concrete;
+    binding.InstancePointers = std::move(pointers);
     Publish(binding, binding.InstancePointers);
 }
 
+void Container::MarkNonLazy(Binding& binding) {
+    binding.NonLazy = true;
+}
+
 void Container::Publish(Binding& binding, const std::vector<void*>& pointers) {
-    const std::uint32_t disposableId = Internal::TypeIdOf<IDisposable>();
+    const std::uint32_t disposableId = TypeIdOf<IDisposable>();
     for (std::size_t i = 0; i < binding.Contracts.size(); ++i) {
         Slot& slot = _slots[binding.Contracts[i].Id];
         if (slot.Count == 1) {
@@ -155,7 +187,7 @@ void Container::Build() {
         if (!b->Complete) {
             throw BindError("the binding of " + TypeName(*b->Contracts[0].Info) + " in container '" + _name +
                             "' was never finished: end it with To<C>(), AsSingle() or FromInstance(object)" +
-                            BoundBy(b->Source));
+                            BoundBySource(b->Source));
         }
     }
     _built = true;
@@ -212,7 +244,7 @@ void* Container::Make(Binding& binding, TypeKey key, BuildChain& chain) {
     assert(binding.Owner == this && "a binding is made by the container that holds it");
     if (!binding.Complete || binding.Create == nullptr) {
         throw ResolveError("the binding of " + TypeName(*key.Info) + " in container '" + _name +
-                           "' was never finished" + BoundBy(binding.Source));
+                           "' was never finished" + BoundBySource(binding.Source));
     }
     if (binding.Building) {
         std::string cycle = "cycle: ";
