@@ -283,7 +283,7 @@ void AssetSystem::Start(RequestKind kind, std::string key, std::type_index expec
 }
 
 AssetSystem::Outcome AssetSystem::Resolve(RequestKind kind, const std::string& key,
-                                       std::type_index expected) {
+                                          std::type_index expected) {
     Outcome out;
     try {
         std::shared_ptr<const Catalog> catalog = WorkerCatalog();

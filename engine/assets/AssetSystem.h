@@ -91,8 +91,7 @@ public:
     // One asset by its stable id.
     template <class T>
     AssetHandle<T> Load(const AssetReference& reference) {
-        return StartSingle<T>(RequestKind::Id, reference.AssetId,
-                              "asset id '" + reference.AssetId + "'");
+        return StartSingle<T>(RequestKind::Id, reference.AssetId, "asset id '" + reference.AssetId + "'");
     }
     // Every asset carrying label, in catalog order. No asset with the label is a failure.
     template <class T>

@@ -54,7 +54,8 @@ public:
     BindingBuilder& FromInstance(U* object) {
         if (object == nullptr) {
             throw BindError("cannot bind " + TypeName(FirstContract()) +
-                            " to an instance: the instance is missing (null)" + _container->BoundBy(*_binding));
+                            " to an instance: the instance is missing (null)" +
+                            _container->BoundBy(*_binding));
         }
         return FromInstance(*object);
     }

@@ -1,9 +1,9 @@
 #include "engine/di/Container.h"
 
 #include "engine/di/IDisposable.h"
-#include "engine/di/internal/Binding.h"
 #include "engine/di/Injection.h"
 #include "engine/di/MonoInstaller.h"
+#include "engine/di/internal/Binding.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -129,8 +129,9 @@ std::string Container::BoundBy(const Binding& binding) const {
     return BoundBySource(binding.Source);
 }
 
-void Container::FinishAsClass(Binding& binding, const std::type_info& contract, const std::type_info& concrete,
-                              Internal::CreateFn create, std::vector<Internal::CastFn> casts) {
+void Container::FinishAsClass(Binding& binding, const std::type_info& contract,
+                              const std::type_info& concrete, Internal::CreateFn create,
+                              std::vector<Internal::CastFn> casts) {
     EnsureUnfinished(binding, contract);
     binding.Complete = true;
     binding.Concrete = &concrete;
@@ -138,8 +139,8 @@ void Container::FinishAsClass(Binding& binding, const std::type_info& contract, 
     binding.Casts = std::move(casts);
 }
 
-void Container::FinishAsInstance(Binding& binding, const std::type_info& contract, const std::type_info* concrete,
-                                 std::vector<void*> pointers) {
+void Container::FinishAsInstance(Binding& binding, const std::type_info& contract,
+                                 const std::type_info* concrete, std::vector<void*> pointers) {
     EnsureUnfinished(binding, contract);
     binding.Complete = true;
     binding.IsInstance = true;

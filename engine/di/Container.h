@@ -175,8 +175,9 @@ private:
     // when the binding is finished already.
     bool IsFinished(const Internal::Binding& binding) const;
     void EnsureUnfinished(const Internal::Binding& binding, const std::type_info& contract) const;
-    void FinishAsClass(Internal::Binding& binding, const std::type_info& contract, const std::type_info& concrete,
-                       Internal::CreateFn create, std::vector<Internal::CastFn> casts);
+    void FinishAsClass(Internal::Binding& binding, const std::type_info& contract,
+                       const std::type_info& concrete, Internal::CreateFn create,
+                       std::vector<Internal::CastFn> casts);
     void FinishAsInstance(Internal::Binding& binding, const std::type_info& contract,
                           const std::type_info* concrete, std::vector<void*> pointers);
     void MarkNonLazy(Internal::Binding& binding);

@@ -64,9 +64,18 @@ external epoxy/ PkgConfig::EPOXY
 )";
 
 const char* const Files[] = {
-    "engine/core/Log.h",  "engine/core/Log.cpp", "engine/render/Renderer.h", "engine/render/Renderer.cpp",
-    "engine/render/internal/Mesh.h", "engine/ui/Ui.h", "engine/ui/Ui.cpp", "game/Game.h", "game/Game.cpp",
-    "app/Host.h", "app/Host.cpp", "tests/engine/render/RenderTests.cpp",
+    "engine/core/Log.h",
+    "engine/core/Log.cpp",
+    "engine/render/Renderer.h",
+    "engine/render/Renderer.cpp",
+    "engine/render/internal/Mesh.h",
+    "engine/ui/Ui.h",
+    "engine/ui/Ui.cpp",
+    "game/Game.h",
+    "game/Game.cpp",
+    "app/Host.h",
+    "app/Host.cpp",
+    "tests/engine/render/RenderTests.cpp",
 };
 
 struct Planted {
@@ -123,11 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
     Includes, LayeringCase,
     ::testing::Values(
         Planted{"GameUsesAModuleItDeclares", "game/Game.cpp", "#include \"engine/ui/Ui.h\"", ""},
-        Planted{"GameReachesIntoEngineInternals", "game/Game.cpp", "#include \"engine/render/internal/Mesh.h\"",
+        Planted{"GameReachesIntoEngineInternals", "game/Game.cpp",
+                "#include \"engine/render/internal/Mesh.h\"",
                 "an internal header of engine_render; use its public headers"},
         Planted{"GameIncludesTheHost", "game/Game.cpp", "#include \"app/Host.h\"",
                 "includes app/Host.h of unroll_app, which unroll_game does not declare"},
-        Planted{"AModuleLeansOnADependencyOfADependency", "game/Game.h", "#include \"engine/render/Renderer.h\"",
+        Planted{"AModuleLeansOnADependencyOfADependency", "game/Game.h",
+                "#include \"engine/render/Renderer.h\"",
                 "of engine_render, which unroll_game does not declare"},
         Planted{"TheEngineIncludesTheGame", "engine/core/Log.cpp", "#include \"game/Game.h\"",
                 "which engine_core does not declare"},

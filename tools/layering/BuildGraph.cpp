@@ -108,7 +108,8 @@ BuildGraph BuildGraph::ReadFile(const std::filesystem::path& file) {
 }
 
 const BuildTarget* BuildGraph::Find(const std::string& name) const {
-    auto it = std::find_if(Targets.begin(), Targets.end(), [&](const BuildTarget& t) { return t.Name == name; });
+    auto it =
+        std::find_if(Targets.begin(), Targets.end(), [&](const BuildTarget& t) { return t.Name == name; });
     return it == Targets.end() ? nullptr : &*it;
 }
 

@@ -95,7 +95,8 @@ std::vector<std::filesystem::path> LayeringCheck::Files() const {
             }
         }
         std::error_code ec;
-        for (std::filesystem::recursive_directory_iterator it(t.Dir, ec), end; !ec && it != end; it.increment(ec)) {
+        for (std::filesystem::recursive_directory_iterator it(t.Dir, ec), end; !ec && it != end;
+             it.increment(ec)) {
             if (it->is_regular_file() && IsSourceFile(it->path())) {
                 files.insert(it->path());
             }
@@ -104,14 +105,16 @@ std::vector<std::filesystem::path> LayeringCheck::Files() const {
     return {files.begin(), files.end()};
 }
 
-std::filesystem::path LayeringCheck::Resolve(const std::filesystem::path& from, const std::string& include) const {
+std::filesystem::path LayeringCheck::Resolve(const std::filesystem::path& from,
+                                             const std::string& include) const {
     std::error_code ec;
     if (const auto beside = (from.parent_path() / include).lexically_normal();
         std::filesystem::is_regular_file(beside, ec)) {
         return beside;
     }
     for (const std::filesystem::path& root : _graph.IncludeRoots) {
-        if (const auto found = (root / include).lexically_normal(); std::filesystem::is_regular_file(found, ec)) {
+        if (const auto found = (root / include).lexically_normal();
+            std::filesystem::is_regular_file(found, ec)) {
             return found;
         }
     }
@@ -157,9 +160,9 @@ void LayeringCheck::CheckInclude(const std::filesystem::path& file, const BuildT
         return;
     }
     if (IsInternal(header)) {
-        const bool mirroringTest =
-            target.Role == TargetRole::Test &&
-            std::any_of(owners.begin(), owners.end(), [&](const BuildTarget* o) { return Mirrors(target, *o); });
+        const bool mirroringTest = target.Role == TargetRole::Test &&
+                                   std::any_of(owners.begin(), owners.end(),
+                                               [&](const BuildTarget* o) { return Mirrors(target, *o); });
         if (!mirroringTest) {
             out.push_back({file, line,
                            "includes " + Relative(header) + ", an internal header of " + Names(owners) +

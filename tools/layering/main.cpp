@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
         for (const auto& v : violations) {
             std::printf("%s:%d: %s\n", v.File.string().c_str(), v.Line, v.Message.c_str());
         }
-        std::printf("layering: %d files, %d includes, %zu faults\n", check.FilesChecked(), check.IncludesChecked(),
-                    violations.size());
+        std::printf("layering: %d files, %d includes, %zu faults\n", check.FilesChecked(),
+                    check.IncludesChecked(), violations.size());
         return violations.empty() ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "unroll_layering: %s\n", e.what());
