@@ -368,14 +368,21 @@ SceneObject& Container::Attach(std::unique_ptr<SceneObject> detached, Transform*
 
 // --- Lifetime ---------------------------------------------------------------------------------
 
-void Container::TearDown() {
+void Container::Dispose() {
     if (_state != State::Open) {
         return;
     }
     _state = State::Disposing;
-    while (!_children.empty()) {
-        _children.back()->TearDown();
+    for (std::size_t i = _children.size(); i-- > 0;) {
+        if (i < _children.size()) {
+            _children[i]->Dispose();
+        }
     }
+    DisposeOwn();
+    _state = State::Disposed;
+}
+
+void Container::DisposeOwn() {
     // Requests still work while disposing: a disposer may look things up. One made now that is
     // disposable is disposed too, before anything older.
     while (!_disposables.empty()) {
@@ -393,6 +400,19 @@ void Container::TearDown() {
             Log::Error("Exception in Dispose while tearing down container '{}': {}", _name, e.what());
         }
     }
+}
+
+void Container::TearDown() {
+    Dispose();
+    if (_state != State::Disposed) {
+        return;  // torn down already, or asked again by a disposer while disposing
+    }
+    _state = State::Freeing;
+    while (!_children.empty()) {
+        _children.back()->TearDown();
+    }
+    // Made since the disposal (a request from a last hook): disposed before anything is freed.
+    DisposeOwn();
     _state = State::TornDown;
     for (Slot& slot : _slots) {
         slot = {};

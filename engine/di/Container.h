@@ -26,8 +26,10 @@
 // - Build() makes the eager (NonLazy) bindings in binding order; Bind after Build is a BindError.
 // - The container owns what it makes and frees it on TearDown in reverse order of making. Objects
 //   bound with FromInstance are not owned and must outlive the container.
-// - TearDown first tears down live child containers (newest first), then calls Dispose on every
-//   distinct object bound under IDisposable, newest first, then frees what it owns.
+// - TearDown has two halves, which a shutdown runs apart (Dispose, then the scenes' last hooks,
+//   then TearDown): Dispose calls Dispose on every distinct object bound under IDisposable, live
+//   child containers first (newest first), then its own newest first, and frees nothing; the rest
+//   frees the children, then what it owns.
 // - Errors name the type and the chain being built: "no binding for IStaticDataService while
 //   building GameStateMachine -> BootstrapState in container 'Project'", "cycle: A -> B -> A".
 //
@@ -149,7 +151,11 @@ public:
     SceneObject& Attach(std::unique_ptr<SceneObject> detached, Transform* parent = nullptr);
 
     // --- Lifetime -----------------------------------------------------------------------------
-    // Tears down children, disposes, frees owned objects. Idempotent; the destructor calls it.
+    // Disposes what the children and then this container bound as disposable; everything stays
+    // alive and requests still work. Idempotent.
+    void Dispose();
+    // Disposes (if not yet), then frees the children and what this container made. Idempotent;
+    // the destructor calls it.
     void TearDown();
     bool IsTornDown() const { return _state == State::TornDown; }
 
@@ -191,6 +197,7 @@ private:
     const InjectionInfo* InjectionOf(const Component& component);
     void PlanInjection(SceneObject& object, InjectionPlan& plan);
     void RunInjection(const InjectionPlan& plan);
+    void DisposeOwn();
     std::string Where(const Internal::BuildChain& chain) const;
 
     std::string _name;
@@ -206,7 +213,7 @@ private:
     const InjectionInfo* _lastInjection = nullptr;
     std::string _source;  // the installer running now
     bool _built = false;
-    enum class State { Open, Disposing, TornDown } _state = State::Open;
+    enum class State { Open, Disposing, Disposed, Freeing, TornDown } _state = State::Open;
 };
 
 namespace Internal {
