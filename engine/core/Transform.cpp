@@ -147,6 +147,24 @@ void Transform::SetParent(Transform* parent, KeepWorld keep) {
         Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", self.Name(), newParent->Name());
         return;
     }
+    // An object whose teardown has begun has run its last hooks; moving it out would keep a dead
+    // object in the world, moving one in would free a live one without its hooks.
+    if (self.IsBeingTornDown()) {
+        Log::Error("SetParent: '{}' is being destroyed and stays where it is; move it before it (or its "
+                   "parent) is destroyed",
+                   self.Name());
+        return;
+    }
+    if (newParent != nullptr && newParent->IsBeingTornDown()) {
+        Log::Error("SetParent: '{}' cannot go under '{}', which is being destroyed", self.Name(), newParent->Name());
+        return;
+    }
+    // The engine is walking a hierarchy to run its hooks, reading its lists of children by index:
+    // the move waits until that walk is over, so that no object of it is skipped.
+    if (self._world != nullptr && self._world->IsWalkingHierarchy()) {
+        self._world->DeferMove(self, newParent, keep);
+        return;
+    }
     const Vec3 worldPos = Position();
     const Quat worldRot = Rotation();
     const Vec3 worldScale = LossyScale();

@@ -70,11 +70,22 @@ std::vector<std::span<const std::uint32_t>> SplitLines(const std::vector<std::ui
 // Glyphs wider, taller or further from the pen than this many ems are refused as broken.
 constexpr float MaxGlyphEms = 8.0f;
 
-std::string ErrorText(FT_Error e) {
-    if (const char* text = FT_Error_String(e)) {
+// FreeType's own words for its error codes (its documented way of listing them: FT_ERRORDEF
+// expanded into a switch), whether or not the library was built with error strings.
+const char* ErrorName(FT_Error e) {
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST switch (e) {
+#define FT_ERRORDEF(name, value, text) \
+    case value:                          \
         return text;
-    }
-    return "FreeType error " + std::to_string(e);
+#define FT_ERROR_END_LIST }
+#include FT_ERRORS_H
+    return nullptr;
+}
+
+std::string ErrorText(FT_Error e) {
+    const char* name = ErrorName(e);
+    return name != nullptr ? std::string(name) : "FreeType error " + std::to_string(e);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <array>
 
 namespace {
@@ -107,6 +110,21 @@ TEST(Curve, InterpolatesEachSegmentByItsKind) {
     EXPECT_FLOAT_EQ(c.Evaluate(5), 0);
     EXPECT_FLOAT_EQ(Engine::Curve::Linear01().Evaluate(0.3f), 0.3f);
     EXPECT_FLOAT_EQ(Engine::Curve().Evaluate(0.3f), 0.0f);
+}
+
+TEST(Curve, NaNAndInfinityStayOnTheKeys) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    const Engine::Curve c({{0, 1, 0, 0}, {1, 2, 0, 0}, {2, 3, 0, 0}});
+    EXPECT_FLOAT_EQ(c.Evaluate(NaN), 1) << "NaN reads as the start, not past the last key";
+    EXPECT_FLOAT_EQ(c.Evaluate(Inf), 3);
+    EXPECT_FLOAT_EQ(c.Evaluate(-Inf), 1);
+    // Keys made in code with a NaN time break the order the search relies on; it stays inside them.
+    const Engine::Curve broken({{0, 1, 0, 0}, {NaN, 2, 0, 0}, {2, 3, 0, 0}});
+    for (float t : {-1.0f, 0.5f, 1.5f, 3.0f, NaN}) {
+        const float v = broken.Evaluate(t);
+        EXPECT_TRUE(std::isnan(v) || (v >= 1.0f && v <= 3.0f)) << t;  // and no read out of range (ASan)
+    }
 }
 
 }  // namespace
