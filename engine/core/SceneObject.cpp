@@ -104,9 +104,10 @@ void SceneObject::MarkSurviveSceneChange() {
         return;
     }
     if (IsBeingTornDown()) {
-        Log::Error("MarkSurviveSceneChange on '{}' refused: it is being destroyed; mark it before its scene "
-                   "closes (in Awake, for instance)",
-                   _name);
+        Log::Error(
+            "MarkSurviveSceneChange on '{}' refused: it is being destroyed; mark it before its scene "
+            "closes (in Awake, for instance)",
+            _name);
         return;
     }
     SceneObject* root = this;
@@ -139,7 +140,8 @@ void SceneObject::SetWorldAndScene(World* world, Scene* scene) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject& child) {
-    auto it = std::find_if(_children.begin(), _children.end(), [&](const auto& c) { return c.get() == &child; });
+    auto it =
+        std::find_if(_children.begin(), _children.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == _children.end()) {
         return nullptr;
     }

@@ -150,7 +150,7 @@ private:
     bool _activeSelf = true;
     int _layer = DefaultLayer;
     bool _destroyPending = false;
-    bool _removeNow = false;  // torn down this frame, freed in the end-of-frame sweep
+    bool _removeNow = false;    // torn down this frame, freed in the end-of-frame sweep
     bool _tearingDown = false;  // its teardown has begun (TeardownTree)
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;

@@ -45,7 +45,8 @@ void World::EndHierarchyWalk() {
             continue;
         }
         if (!move.ToRoot && parent == nullptr) {
-            Log::Warn("SetParent of '{}' dropped: its new parent was destroyed before the move", object->Name());
+            Log::Warn("SetParent of '{}' dropped: its new parent was destroyed before the move",
+                      object->Name());
             continue;
         }
         object->GetTransform().SetParent(parent != nullptr ? &parent->GetTransform() : nullptr, move.Keep);
@@ -186,8 +187,8 @@ SceneObject& World::Attach(std::unique_ptr<SceneObject> root, Transform* parent,
     if (ref.IsBeingTornDown() || (ref._parent == nullptr && ref._scene->_closing)) {
         // Under an object (or in a scene) whose teardown has begun: it goes with it, without
         // waking, so it needs no hooks at all.
-        Log::Warn("'{}' was attached under '{}', which is being destroyed: it is destroyed with it", ref.Name(),
-                  ref._parent != nullptr ? ref._parent->Name() : ref._scene->Name());
+        Log::Warn("'{}' was attached under '{}', which is being destroyed: it is destroyed with it",
+                  ref.Name(), ref._parent != nullptr ? ref._parent->Name() : ref._scene->Name());
         TeardownTree(ref);
         return ref;
     }

@@ -76,7 +76,7 @@ const char* ErrorName(FT_Error e) {
 #undef FTERRORS_H_
 #define FT_ERROR_START_LIST switch (e) {
 #define FT_ERRORDEF(name, value, text) \
-    case value:                          \
+    case value:                        \
         return text;
 #define FT_ERROR_END_LIST }
 #include FT_ERRORS_H

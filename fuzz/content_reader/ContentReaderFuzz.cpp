@@ -7,16 +7,19 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/di/ProjectContext.h"
+#include "engine/di/SceneContext.h"
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #ifndef UNROLL_CONTENT_DIR
 #define UNROLL_CONTENT_DIR "content"
@@ -40,6 +43,12 @@ std::filesystem::path MakeContent() {
     catalog["assets"].push_back(
         {{"address", FuzzAddress}, {"file", FuzzFile}, {"type", "Template"}, {"id", "fuzz-input"}});
     std::ofstream(dir / "catalog.json", std::ios::trunc) << catalog.dump();
+    static std::filesystem::path made;
+    made = dir;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(made, ignored);
+    });
     return dir;
 }
 
@@ -57,11 +66,6 @@ struct Harness {
         App::GameSetup::InstallServices(*World);
         World->CreateScene("Fuzz");
     }
-    ~Harness() {
-        World.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(Content, ignored);
-    }
 
     void Step() {
         Assets->WaitForWorker();
@@ -69,10 +73,27 @@ struct Harness {
     }
 };
 
+// A container context starts the game's services and states when it wakes; their start-up is the
+// start-up chain's business (and its tests'), not the reader's: such a template is parsed only.
+bool StartsServices(const Engine::SceneObject& object) {
+    if (object.GetComponent<Engine::DI::ProjectContext>() != nullptr ||
+        object.GetComponent<Engine::DI::SceneContext>() != nullptr) {
+        return true;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        if (StartsServices(object.ChildAt(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Harness harness;
+    // Never destroyed: the process ends with the fuzzer, and a world torn down during the static
+    // destructors would outlive the logger it writes to.
+    static Harness& harness = *new Harness();
     std::ofstream(harness.Content / FuzzFile, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     // Loaded anew each time: nothing holds the last input's template, so the cache lets it go.
@@ -80,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 8 && !load.IsDone(); ++i) {
         harness.Step();
     }
-    if (load.Succeeded()) {
+    if (load.Succeeded() && !StartsServices(load.Result()->Root())) {
         Engine::SceneObject& copy = harness.Assets->Instantiate(*load.Result());
         harness.Step();
         harness.World->Destroy(copy);

@@ -48,7 +48,8 @@ Json& CurtainLabel(Json& curtain) {
     return curtain["objects"][44]["components"][1];
 }
 
-const std::string CurtainLabelAt = "Infrastructure/LoadingCurtain.prefab.json: /objects/44/components/1/_fontPath: ";
+const std::string CurtainLabelAt =
+    "Infrastructure/LoadingCurtain.prefab.json: /objects/44/components/1/_fontPath: ";
 
 class ContentCheck : public ::testing::TestWithParam<Fault> {
 protected:
@@ -87,13 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ContentCheck,
     ::testing::Values(
         Fault{"MissingRequiredReference",
-              Edit("Levels/Level 1.prefab.json", [](Json& j) { j["objects"][0]["components"][0].erase("_inputHandler"); }),
-              "Levels/Level 1.prefab.json: /objects/0/components/0/_inputHandler: missing: this field is required"},
-        Fault{"PositionBeyondAFloat",
               Edit("Levels/Level 1.prefab.json",
-                   [](Json& j) { j["objects"][2]["transform"]["position"][1] = 1e39; }),
-              "Levels/Level 1.prefab.json: /objects/2/transform/position: number out of range: 1e+39 is not a "
-              "finite 32-bit float"},
+                   [](Json& j) { j["objects"][0]["components"][0].erase("_inputHandler"); }),
+              "Levels/Level 1.prefab.json: /objects/0/components/0/_inputHandler: missing: this field is "
+              "required"},
+        Fault{
+            "PositionBeyondAFloat",
+            Edit("Levels/Level 1.prefab.json",
+                 [](Json& j) { j["objects"][2]["transform"]["position"][1] = 1e39; }),
+            "Levels/Level 1.prefab.json: /objects/2/transform/position: number out of range: 1e+39 is not a "
+            "finite 32-bit float"},
         Fault{"MissingFont",
               Edit("Infrastructure/LoadingCurtain.prefab.json",
                    [](Json& j) { CurtainLabel(j)["_fontPath"] = "/no/such/Bold.ttf"; }),
@@ -102,15 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
               [](const std::filesystem::path& content) {
                   const std::vector<unsigned char> bytes = FirstBytesOfDejaVu(1000);
                   std::ofstream(content / "Cut.ttf", std::ios::binary)
-                      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                      .write(reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<std::streamsize>(bytes.size()));
                   Edit("Infrastructure/LoadingCurtain.prefab.json",
                        [](Json& j) { CurtainLabel(j)["_fontPath"] = "Cut.ttf"; })(content);
               },
               CurtainLabelAt + "font 'Cut.ttf' cannot be used: not a font FreeType can read"},
         Fault{"MissingTexture",
               Edit("Levels/Level 1.prefab.json",
-                   [](Json& j) { j["objects"][4]["components"][0]["_material"]["_texture"] = "Textures/None.png"; }),
-              "Levels/Level 1.prefab.json: /objects/4/components/0/_material/_texture: texture 'Textures/None.png' "
+                   [](Json& j) {
+                       j["objects"][4]["components"][0]["_material"]["_texture"] = "Textures/None.png";
+                   }),
+              "Levels/Level 1.prefab.json: /objects/4/components/0/_material/_texture: texture "
+              "'Textures/None.png' "
               "cannot be loaded"},
         Fault{"TextureOutsideTheContent",
               Edit("Levels/Level 1.prefab.json",
@@ -128,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                            }
                        }
                    }),
-              "catalog.json: no asset with address 'DataLevels': the game loads this StaticDataLevels record at "
+              "catalog.json: no asset with address 'DataLevels': the game loads this StaticDataLevels record "
+              "at "
               "start-up"},
         Fault{"RecordOfAnotherType",
               Edit("StaticData/DataLevels.json",

@@ -14,7 +14,9 @@ namespace {
 
 enum class Kind : std::int32_t { Win = 0, Lose = 1, Gameplay = 2 };
 constexpr std::array<Engine::EnumName, 3> KindNames{{{"Win", 0}, {"Lose", 1}, {"Gameplay", 2}}};
-std::span<const Engine::EnumName> EnumNamesOf(Kind) { return KindNames; }
+std::span<const Engine::EnumName> EnumNamesOf(Kind) {
+    return KindNames;
+}
 
 struct Settings {
     float Speed = 1.5f;
@@ -66,7 +68,8 @@ public:
         v = 0;
     }
     void Reference(std::string_view n, Engine::RefSlot& slot) override {
-        Seen.push_back(std::string("ref ") + std::string(n) + (slot.TargetsObject() ? " object" : " component"));
+        Seen.push_back(std::string("ref ") + std::string(n) +
+                       (slot.TargetsObject() ? " object" : " component"));
         Engine::SceneObject dummy("x");
         EXPECT_TRUE(slot.Assign(&dummy));
         EXPECT_EQ(slot.Current(), &dummy);
@@ -87,9 +90,10 @@ TEST(Fields, EveryKindReachesItsVisitorEntryAndWritesBack) {
     Sample s;
     Journal j;
     s.VisitFields(j);
-    EXPECT_EQ(j.Seen, (std::vector<std::string>{"bool Flag", "int Count", "string Label", "vec3 Offset",
-                                                "enum Type=Gameplay", "ref Target object", "array Weights of 2",
-                                                "float 0", "float 1", "{ Tuning", "float Speed", "}"}));
+    EXPECT_EQ(j.Seen,
+              (std::vector<std::string>{"bool Flag", "int Count", "string Label", "vec3 Offset",
+                                        "enum Type=Gameplay", "ref Target object", "array Weights of 2",
+                                        "float 0", "float 1", "{ Tuning", "float Speed", "}"}));
     EXPECT_EQ(s.Type, Kind::Win);
     EXPECT_FLOAT_EQ(s.Weights[1], 4.0f);
     EXPECT_FLOAT_EQ(s.Tuning.Speed, 3.0f);

@@ -113,7 +113,8 @@ TEST(FontLoad, ATruncatedOrScrambledFileIsAnErrorOrAWorkingFont) {
             EXPECT_EQ(e.File(), "Cut.ttf");
         }
     }
-    EXPECT_GE(errors, 4) << "at least the empty, the header-only and the 1,000 and 10,000 byte files are refused";
+    EXPECT_GE(errors, 4)
+        << "at least the empty, the header-only and the 1,000 and 10,000 byte files are refused";
 }
 
 TEST(TextComponent, DrawsItsGlyphsOnScreenInsideItsRectangle) {
