@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 
 #include <cassert>
+#include <stdexcept>
+#include <string>
 
 namespace Engine {
 
@@ -129,6 +131,9 @@ std::size_t Transform::ChildCount() const {
 
 Transform& Transform::GetChild(std::size_t index) const {
     assert(index < _owner->_children.size() && "child index out of range");
+    if (index >= _owner->_children.size()) {
+        throw std::out_of_range("child index " + std::to_string(index) + " out of range");
+    }
     return _owner->_children[index]->_transform;
 }
 

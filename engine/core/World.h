@@ -23,6 +23,7 @@
 #include <cassert>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -118,6 +119,9 @@ public:
     T& GetModule() const {
         T* m = FindModule<T>();
         assert(m != nullptr && "module not added to this world");
+        if (m == nullptr) {
+            throw std::logic_error(std::string("module not added to this world: ") + typeid(T).name());
+        }
         return *m;
     }
 
