@@ -2,8 +2,8 @@
 # Killing the game while it saves. A writer that saves ever higher progress through the game's own
 # save path is killed with SIGKILL after a random 0 to 50 ms, two hundred times (the first one only
 # once it has saved); after every kill the save must hold the old or the new progress, readable,
-# never less than before, and no more than one temporary file may be left beside it. Then the real game is killed at random moments of a short
-# autoplay: its save stays readable and never goes back.
+# never less than before, and no more than one temporary file may be left beside it. Then the real
+# game is killed at random moments of a short autoplay: its save stays readable and never goes back.
 set -euo pipefail
 unroll="$1"
 writer="${UNROLL_SAVE_WRITER:?UNROLL_SAVE_WRITER must name the save_writer_for_kill_test executable}"
@@ -13,6 +13,10 @@ trap 'rm -rf "$tmp"' EXIT
 shopt -s nullglob
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The temporary files beside a save, into $left: SaveData.json.tmp and whatever per-writer names
+# grow from it (any name in the directory with "tmp" in it, hidden ones too).
+temporaries() { left=("${1%/*}"/*tmp* "${1%/*}"/.*tmp*); }
 
 # Kills pid after the given milliseconds and waits for it; its exit code goes to $rc (137: killed).
 kill_after_ms() {
@@ -44,7 +48,7 @@ for run in $(seq 1 "$runs"); do
   kill_after_ms $! $((RANDOM % 51))
   [ "$rc" -eq 137 ] || fail "writer run $run ended on its own with exit code $rc: $(tail -n 3 "$tmp/writer.log")"
 
-  left=("$save".tmp*)
+  temporaries "$save"
   [ ${#left[@]} -le 1 ] || fail "run $run: ${#left[@]} temporary files beside the save: ${left[*]##*/}"
   # A temporary file written since the run began: the kill came between its writing and its rename.
   for f in "${left[@]}"; do
@@ -92,7 +96,7 @@ for run in $(seq 1 "$kills"); do
   read -r _ now _ < <("$writer" --check "$save") || fail "game run $run: unreadable save: $(head -c 200 "$save")"
   [ "$now" -ge "$wins" ] || fail "game run $run: wins went back from $wins to $now"
   wins="$now"
-  left=("$save".tmp*)
+  temporaries "$save"
   [ ${#left[@]} -le 1 ] || fail "game run $run: ${#left[@]} temporary files beside the save"
 done
 echo "game: $kills runs killed within ${whole_ms} ms ($finished ended first), the save readable after each," \
