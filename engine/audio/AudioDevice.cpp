@@ -1,0 +1,66 @@
+#include "engine/audio/AudioDevice.h"
+
+#include "engine/audio/Mixer.h"
+
+#include <SDL.h>
+
+#include <span>
+
+namespace Engine {
+
+namespace {
+
+void PullFromMixer(void* user, Uint8* stream, int length) {
+    auto* mixer = static_cast<Mixer*>(user);
+    mixer->Mix(std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float)));
+}
+
+}  // namespace
+
+AudioDevice::~AudioDevice() {
+    Close();
+}
+
+bool AudioDevice::Open(Mixer& mixer, std::string& error) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    _subsystemStarted = true;
+    SDL_AudioSpec want{};
+    want.freq = mixer.OutputRate();
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    // About 23 ms at 44.1 kHz: short enough that a tap sounds with the tap.
+    want.samples = 1024;
+    want.callback = &PullFromMixer;
+    want.userdata = &mixer;
+    // No changes allowed: SDL converts rate and channels for devices that want something else,
+    // so the mixer always runs at its own rate.
+    _device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (_device == 0) {
+        error = SDL_GetError();
+        Close();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _driver = driver != nullptr ? driver : "";
+    SDL_PauseAudioDevice(_device, 0);
+    return true;
+}
+
+void AudioDevice::Close() {
+    if (_device != 0) {
+        // Waits for a running callback, so the mixer is free once this returns.
+        SDL_CloseAudioDevice(_device);
+        _device = 0;
+    }
+    if (_subsystemStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _subsystemStarted = false;
+    }
+    _driver.clear();
+}
+
+}  // namespace Engine
