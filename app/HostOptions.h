@@ -39,6 +39,8 @@ struct HostOptions {
     std::optional<SafeAreaInsets> SafeArea;
     // Plays this many levels through scripted touches, prints one line per level, then quits.
     int AutoPlay = 0;  // --safe-area L,T,R,B; none: the whole window is safe
+    // Starts with the sound off for this run; the saved mute setting is left as it is.
+    bool Mute = false;
 };
 
 // Parses argv. Returns the exit code to leave with when the program should not run (help shown,

@@ -6,9 +6,35 @@
 
 #include <span>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace Engine {
 
 namespace {
+
+#if defined(__linux__)
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own complaints to stderr when a machine has no sound card ("cannot find card
+// '0'", a dozen lines). The reason reaches us through SDL_GetError anyway, and we log it once, so
+// when SDL has loaded ALSA its messages are turned off.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaMessage);
+    }
+    dlclose(alsa);
+}
+#else
+void QuietAlsa() {}
+#endif
 
 void PullFromMixer(void* user, Uint8* stream, int length) {
     auto* mixer = static_cast<Mixer*>(user);
@@ -28,6 +54,7 @@ bool AudioDevice::Open(Mixer& mixer, std::string& error) {
         return false;
     }
     _subsystemStarted = true;
+    QuietAlsa();
     SDL_AudioSpec want{};
     want.freq = mixer.OutputRate();
     want.format = AUDIO_F32SYS;

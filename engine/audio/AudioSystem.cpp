@@ -61,6 +61,11 @@ VoiceId AudioSystem::Play(std::shared_ptr<const Sound> sound, float volume, floa
     return _mixer.Play(std::move(sound), volume, pitch);
 }
 
+VoiceId AudioSystem::PlayIn(World& world, const AssetRef<Sound>& sound, float volume, float pitch) {
+    AudioSystem* audio = Find(world);
+    return audio != nullptr ? audio->Play(sound, volume, pitch) : 0;
+}
+
 void AudioSystem::Stop(VoiceId voice, float fadeSeconds) {
     _mixer.Stop(voice, fadeSeconds);
 }

@@ -49,6 +49,8 @@ public:
     // An empty reference plays nothing (a template that names no sound). 0 when nothing plays.
     VoiceId Play(const AssetRef<Sound>& sound, float volume = 1.0f, float pitch = 1.0f);
     VoiceId Play(std::shared_ptr<const Sound> sound, float volume = 1.0f, float pitch = 1.0f);
+    // Plays sound on world's audio; nothing (0) when the world has none, as in a test world.
+    static VoiceId PlayIn(World& world, const AssetRef<Sound>& sound, float volume = 1.0f, float pitch = 1.0f);
     void Stop(VoiceId voice, float fadeSeconds = DefaultStopFade);
     bool IsPlaying(VoiceId voice) const { return _mixer.IsPlaying(voice); }
 

@@ -5,6 +5,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRoll.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/InstallerGameplay.h"
@@ -13,6 +14,8 @@
 #include "Infrastructure/Installers/StatesInstaller.h"
 #include "Infrastructure/LoadingCurtain.h"
 #include "Services/StaticData/StaticDataService.h"
+#include "UI/ButtonSound.h"
+#include "UI/MuteButton.h"
 #include "UI/Windows/Animations/AnimationWindowFade.h"
 #include "UI/Windows/Animations/AnimationWindowShowScale.h"
 #include "UI/Windows/Gameplay/WindowGameplay.h"
@@ -36,12 +39,15 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::BaseToiletRoll::ToiletRollCollider>("ToiletRollCollider");
     components.Register<Gameplay::BaseToiletRoll::ToiletRollsController>("ToiletRollsController");
     components.Register<Gameplay::BaseToiletRoll::Coin>("Coin");
+    components.Register<Gameplay::BaseToiletRoll::ToiletRollSounds>("ToiletRollSounds");
     components.Register<Gameplay::BaseInputHandler::InputHandler>("InputHandler");
     components.Register<Gameplay::GameController>("GameController");
     components.Register<Gameplay::InstallerGameplay>("InstallerGameplay");
     components.Register<UI::Windows::Gameplay::WindowGameplay>("WindowGameplay");
     components.Register<UI::Windows::Lose::WindowLose>("WindowLose");
     components.Register<UI::Windows::Win::WindowWin>("WindowWin");
+    components.Register<UI::ButtonSound>("ButtonSound");
+    components.Register<UI::MuteButton>("MuteButton");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
 }
 

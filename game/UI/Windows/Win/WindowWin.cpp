@@ -1,5 +1,6 @@
 #include "UI/Windows/Win/WindowWin.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -18,7 +19,13 @@ namespace {
 struct CountUp {
     Engine::Ref<Engine::Text> Label;
     std::int32_t CurrentCount = 0;
+    std::int32_t Landed = 0;
 };
+
+// Each tick a little higher than the last, up to a fifth above the first: the count-up climbs.
+float TickPitch(std::int32_t landed) {
+    return 1.0f + 0.03f * static_cast<float>(std::min(landed, 16));
+}
 
 template <class T>
 T& Required(const Engine::Ref<T>& ref, const Engine::SceneObject& owner, const char* field) {
@@ -41,6 +48,7 @@ void WindowWin::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_textCountCoin", _textCountCoin);
     v.Field("_durationSizeSpawn", _durationSizeSpawn);
     v.Field("_durationFly", _durationFly);
+    v.Field("_soundCoinTick", _soundCoinTick);
 }
 
 void WindowWin::Awake() {
@@ -102,8 +110,9 @@ void WindowWin::ShowAnimCoins(std::int32_t totalCount, std::int32_t countOnLevel
         sequence.Append(tweens.Scale(tr, {size, size, 1.0f}, _durationSizeSpawn));
         sequence.Append(tweens.LocalMove(tr, Engine::Vec3(0.0f), _durationFly));
         Engine::Ref<Engine::SceneObject> coinRef = &coin;
-        sequence.OnComplete([shared, coinRef, &world] {
+        sequence.OnComplete([shared, coinRef, &world, tick = _soundCoinTick] {
             ++shared->CurrentCount;
+            Engine::AudioSystem::PlayIn(world, tick, 1.0f, TickPitch(shared->Landed++));
             if (Engine::Text* label = shared->Label.Get()) {
                 label->SetText(std::to_string(shared->CurrentCount));
             }
