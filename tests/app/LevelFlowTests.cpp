@@ -15,6 +15,7 @@
 #include "UI/Windows/WindowsController.h"
 #include "app/GameSetup.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/di/Contexts.h"
 #include "engine/di/SceneContext.h"
 #include "engine/input/Input.h"
@@ -184,6 +185,57 @@ TEST_F(LevelFlow, AWinBanksSavesAndOpensTheWinWindowWhoseNextButtonBuildsTheNext
     ASSERT_TRUE(StepUntil([&] { return Levels() == std::vector<std::string>{"Level 2"}; }));
     StepUntil([&] { return !Factory().IsBuilding(); });
     EXPECT_EQ(Controller().CurrentLevel(), 2);
+}
+
+TEST_F(LevelFlow, TheMuteButtonSwitchesTheSoundWritesTheSettingAndShowsTheSwitch) {
+    Start();
+    StepSeconds(0.5f);
+    Engine::AudioSystem& audio = *Engine::AudioSystem::Find(tw.World());
+    EXPECT_NE(audio.Music(), nullptr) << "the main scene plays its music";
+    auto& gameplay = Window<UI::Windows::Gameplay::WindowGameplay>();
+    Engine::Button& mute = ButtonOf(gameplay, "Mute Button");
+    auto child = [&](const std::string& name) -> Engine::SceneObject& {
+        for (std::size_t i = 0; i < mute.GetObject().ChildCount(); ++i) {
+            if (mute.GetObject().ChildAt(i).Name() == name) {
+                return mute.GetObject().ChildAt(i);
+            }
+        }
+        throw std::runtime_error("the mute button has no " + name);
+    };
+    Engine::SceneObject& waves = child("Waves");
+    Engine::SceneObject& cross = child("Cross");
+    EXPECT_TRUE(waves.ActiveSelf());
+    EXPECT_FALSE(cross.ActiveSelf());
+    Press(mute);
+    EXPECT_TRUE(audio.Muted());
+    EXPECT_TRUE(cross.ActiveSelf());
+    EXPECT_FALSE(waves.ActiveSelf());
+    std::ifstream in(tw.TempDir() / "data" / "Data" / "Settings.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"Muted":true})");
+    // The M key flips the same switch; the button follows it.
+    audio.ToggleMuted();
+    tw.Step();
+    EXPECT_TRUE(waves.ActiveSelf());
+    EXPECT_FALSE(cross.ActiveSelf());
+    EXPECT_EQ(SaveFile().find("Muted"), std::string::npos);
+}
+
+TEST_F(LevelFlow, AWinPlaysTheFanfareAndTheCountUpTicks) {
+    Start();
+    StepSeconds(0.5f);
+    auto fanfare = assets->Load<Engine::Sound>("Sounds/Win");
+    auto tick = assets->Load<Engine::Sound>("Sounds/Tick");
+    ASSERT_TRUE(StepUntil([&] { return fanfare.IsDone() && tick.IsDone(); }));
+    const Engine::Mixer& mixer = Engine::AudioSystem::Find(tw.World())->GetMixer();
+    Controller().AddCoin(3);
+    Controller().Win();
+    EXPECT_EQ(mixer.ActiveVoices(*fanfare.Result()), 1);
+    int ticking = 0;
+    for (int i = 0; i < 60 * 4; ++i) {
+        tw.Step();
+        ticking += mixer.ActiveVoices(*tick.Result()) > 0 ? 1 : 0;
+    }
+    EXPECT_GT(ticking, 0) << "no coin ticked as it landed";
 }
 
 TEST_F(LevelFlow, ReloadInTheSecondBeforeTheWinWindowBuildsTheChosenLevelAndTheWindowNeverOpens) {
