@@ -1,9 +1,9 @@
 #include "app/GlHost.h"
 
 #include "app/FrameStats.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/fx/ParticleRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"

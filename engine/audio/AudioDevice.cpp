@@ -38,7 +38,8 @@ void QuietAlsa() {}
 
 void PullFromMixer(void* user, Uint8* stream, int length) {
     auto* mixer = static_cast<Mixer*>(user);
-    mixer->Mix(std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float)));
+    mixer->Mix(
+        std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float)));
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ public:
     VoiceId Play(const AssetRef<Sound>& sound, float volume = 1.0f, float pitch = 1.0f);
     VoiceId Play(std::shared_ptr<const Sound> sound, float volume = 1.0f, float pitch = 1.0f);
     // Plays sound on world's audio; nothing (0) when the world has none, as in a test world.
-    static VoiceId PlayIn(World& world, const AssetRef<Sound>& sound, float volume = 1.0f, float pitch = 1.0f);
+    static VoiceId PlayIn(World& world, const AssetRef<Sound>& sound, float volume = 1.0f,
+                          float pitch = 1.0f);
     void Stop(VoiceId voice, float fadeSeconds = DefaultStopFade);
     bool IsPlaying(VoiceId voice) const { return _mixer.IsPlaying(voice); }
 
@@ -71,7 +72,9 @@ public:
 
     // Without a device: every pumped sample goes to recorder as well (tools that write what a
     // player would hear to a file). Empty to stop.
-    void SetRecorder(std::function<void(std::span<const float>)> recorder) { _recorder = std::move(recorder); }
+    void SetRecorder(std::function<void(std::span<const float>)> recorder) {
+        _recorder = std::move(recorder);
+    }
 
 private:
     void Pump();

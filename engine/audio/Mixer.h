@@ -65,7 +65,7 @@ private:
         double Position = 0.0;  // in frames of the wave
         double Step = 1.0;      // wave frames per output frame
         float Gain = 1.0f;
-        float Level = 1.0f;     // the ramp that fades in, out and to a pause
+        float Level = 1.0f;  // the ramp that fades in, out and to a pause
         float Target = 1.0f;
         float LevelStep = 0.0f;  // per output frame, towards Target
         bool Stopping = false;   // removed once Level reaches 0

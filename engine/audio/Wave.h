@@ -9,7 +9,8 @@ namespace Engine {
 class Wave {
 public:
     Wave() = default;
-    Wave(int sampleRate, std::vector<float> samples) : _sampleRate(sampleRate), _samples(std::move(samples)) {}
+    Wave(int sampleRate, std::vector<float> samples)
+        : _sampleRate(sampleRate), _samples(std::move(samples)) {}
 
     int SampleRate() const { return _sampleRate; }
     const std::vector<float>& Samples() const { return _samples; }

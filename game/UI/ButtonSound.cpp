@@ -15,7 +15,8 @@ void ButtonSound::VisitFields(Engine::FieldVisitor& v) {
 void ButtonSound::Awake() {
     Engine::Button* button = GetObject().GetComponent<Engine::Button>();
     if (button == nullptr) {
-        Engine::Log::Error("Button sound on '{}' has no Button beside it; it stays silent", GetObject().Name());
+        Engine::Log::Error("Button sound on '{}' has no Button beside it; it stays silent",
+                           GetObject().Name());
         return;
     }
     Engine::Ref<ButtonSound> self = this;
@@ -27,7 +28,8 @@ void ButtonSound::Awake() {
 }
 
 void ButtonSound::OnDestroy() {
-    if (Engine::Button* button = GetObject().GetComponent<Engine::Button>(); button != nullptr && _subscription != 0) {
+    if (Engine::Button* button = GetObject().GetComponent<Engine::Button>();
+        button != nullptr && _subscription != 0) {
         button->Click.Unsubscribe(_subscription);
     }
 }

@@ -28,7 +28,8 @@ void MuteButton::Awake() {
 }
 
 void MuteButton::OnDestroy() {
-    if (Engine::Button* button = GetObject().GetComponent<Engine::Button>(); button != nullptr && _subscription != 0) {
+    if (Engine::Button* button = GetObject().GetComponent<Engine::Button>();
+        button != nullptr && _subscription != 0) {
         button->Click.Unsubscribe(_subscription);
     }
 }

@@ -56,7 +56,8 @@ TEST(SoundContent, EverySoundPlaysHeadlessWithoutADevice) {
         EXPECT_TRUE(audio.IsPlaying(voice));
         // The lowest pitch a play may pick makes the longest sound.
         tw.StepSeconds(seconds / (1.0f - sound.PitchVariation) - seconds * 0.5f + 0.05f);
-        EXPECT_EQ(audio.IsPlaying(voice), sound.Loop) << (sound.Loop ? "a loop stopped" : "a one-shot went on");
+        EXPECT_EQ(audio.IsPlaying(voice), sound.Loop)
+            << (sound.Loop ? "a loop stopped" : "a one-shot went on");
         audio.Stop(voice, 0.0f);
         tw.Step();
 

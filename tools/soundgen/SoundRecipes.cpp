@@ -23,8 +23,9 @@ Engine::Wave Finish(const Synth& synth, Synth::Buffer b, float peak) {
 }  // namespace
 
 std::vector<MadeSound> SoundRecipes::All() {
-    return {{"Tap", Tap()},   {"Unroll", Unroll()}, {"Thud", Thud()},   {"Wiggle", Wiggle()}, {"Coin", Coin()},
-            {"Tick", Tick()}, {"Win", Win()},       {"Click", Click()}, {"Music", Music()}};
+    return {{"Tap", Tap()},       {"Unroll", Unroll()}, {"Thud", Thud()},
+            {"Wiggle", Wiggle()}, {"Coin", Coin()},     {"Tick", Tick()},
+            {"Win", Win()},       {"Click", Click()},   {"Music", Music()}};
 }
 
 // A soft knock of a fingertip on cardboard: a short falling tone and a dull click.
@@ -195,7 +196,8 @@ Engine::Wave SoundRecipes::Music() {
             }
         }
         for (const int beat : {0, 2}) {
-            Synth::Buffer b = synth.Tone(1.0f, Midi(bass[bar]), Midi(bass[bar]), {{1.0f, 1.0f}, {2.0f, 0.3f}});
+            Synth::Buffer b =
+                synth.Tone(1.0f, Midi(bass[bar]), Midi(bass[bar]), {{1.0f, 1.0f}, {2.0f, 0.3f}});
             synth.Percussive(b, 0.005f, 0.35f);
             synth.Fade(b, 0.0f, 0.1f);
             synth.MixInto(out, b, start + static_cast<float>(beat) * Beat, 0.45f, true);
@@ -208,10 +210,9 @@ Engine::Wave SoundRecipes::Music() {
         int Midi;
     };
     const Note tune[] = {
-        {0, 0, 76}, {0, 1, 79}, {0, 3, 81}, {0, 4, 79}, {0, 6, 76}, {0, 7, 74},
-        {1, 0, 72}, {1, 2, 76}, {1, 3, 74}, {1, 4, 72}, {1, 6, 69},
-        {2, 0, 72}, {2, 1, 74}, {2, 2, 76}, {2, 4, 81}, {2, 5, 79}, {2, 6, 77},
-        {3, 0, 79}, {3, 2, 74}, {3, 3, 76}, {3, 4, 74}, {3, 6, 71}, {3, 7, 74},
+        {0, 0, 76}, {0, 1, 79}, {0, 3, 81}, {0, 4, 79}, {0, 6, 76}, {0, 7, 74}, {1, 0, 72}, {1, 2, 76},
+        {1, 3, 74}, {1, 4, 72}, {1, 6, 69}, {2, 0, 72}, {2, 1, 74}, {2, 2, 76}, {2, 4, 81}, {2, 5, 79},
+        {2, 6, 77}, {3, 0, 79}, {3, 2, 74}, {3, 3, 76}, {3, 4, 74}, {3, 6, 71}, {3, 7, 74},
     };
     Synth::Buffer melody = synth.Silence(4.0f * Bar);
     for (const Note& n : tune) {
@@ -222,8 +223,8 @@ Engine::Wave SoundRecipes::Music() {
         synth.Percussive(ring, 0.001f, 0.04f);
         synth.MixInto(body, ring, 0.0f, 1.0f);
         synth.Fade(body, 0.0f, 0.2f);
-        synth.MixInto(melody, body, static_cast<float>(n.Bar) * Bar + static_cast<float>(n.Eighth) * Eighth, 0.3f,
-                      true);
+        synth.MixInto(melody, body, static_cast<float>(n.Bar) * Bar + static_cast<float>(n.Eighth) * Eighth,
+                      0.3f, true);
     }
     synth.MixInto(out, melody, 0.0f, 1.0f);
     synth.MixInto(out, melody, 3.0f * Eighth / 2.0f, 0.25f, true);

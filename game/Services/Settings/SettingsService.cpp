@@ -58,10 +58,10 @@ void SettingsService::Load() {
     // Kept for whoever wants to look at it; the next flip of the switch writes a good file.
     const std::filesystem::path corrupt = CorruptPathFor(_path);
     std::filesystem::rename(_path, corrupt, ec);
-    Engine::Log::Warn("The settings file {} could not be read ({}); it was kept as {} and the game starts "
-                      "with new settings",
-                      _path.string(), whyNot,
-                      ec ? "(it could not be moved: " + ec.message() + ")" : corrupt.string());
+    Engine::Log::Warn(
+        "The settings file {} could not be read ({}); it was kept as {} and the game starts "
+        "with new settings",
+        _path.string(), whyNot, ec ? "(it could not be moved: " + ec.message() + ")" : corrupt.string());
 }
 
 void SettingsService::OnMutedChanged(bool muted) {

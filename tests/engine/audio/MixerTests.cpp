@@ -71,7 +71,8 @@ TEST(Mixer, VoiceCapFadesTheOldestOut) {
 
 TEST(Mixer, StopFadesOutWithoutAJump) {
     Engine::Mixer mixer(Rate);
-    const Engine::VoiceId voice = mixer.Play(MakeSound({.Frames = 1000, .Level = 1.0f, .Loop = true}), 1.0f, 1.0f);
+    const Engine::VoiceId voice =
+        mixer.Play(MakeSound({.Frames = 1000, .Level = 1.0f, .Loop = true}), 1.0f, 1.0f);
     MixFrames(mixer, 10);
     mixer.Stop(voice, 0.05f);  // 50 frames
     const std::vector<float> out = MixFrames(mixer, 60);

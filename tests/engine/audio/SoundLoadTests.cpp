@@ -16,8 +16,9 @@ const std::string Beep = Engine::WavFile::Write(Engine::Wave(8000, std::vector<f
 TEST(SoundLoad, ASoundComesWithItsWaveAndHowItPlays) {
     Testing::TestWorld tw;
     ContentBuilder(tw.TempDir())
-        .Asset("Sounds/Beep", "Sound", "Sounds/Beep.sound.json",
-               R"({"clip": "Sounds/Beep.wav", "volume": 0.5, "pitchVariation": 0.05, "maxVoices": 2, "loop": true})")
+        .Asset(
+            "Sounds/Beep", "Sound", "Sounds/Beep.sound.json",
+            R"({"clip": "Sounds/Beep.wav", "volume": 0.5, "pitchVariation": 0.05, "maxVoices": 2, "loop": true})")
         .Asset("Sounds/Beep.wav", "Wave", "Sounds/Beep.wav", Beep)
         .WriteCatalog();
     Engine::AssetSystem assets(tw.World(), tw.TempDir());
@@ -43,7 +44,8 @@ TEST(SoundLoad, FaultsNameTheFileAndThePath) {
     };
     const Case cases[] = {
         {R"({"clip": "Sounds/Beep.wav"})", false,
-         "Sounds/Beep.sound.json: /clip: asset 'Sounds/Beep.wav' cannot be loaded: Sounds/Beep.wav: the file does "
+         "Sounds/Beep.sound.json: /clip: asset 'Sounds/Beep.wav' cannot be loaded: Sounds/Beep.wav: the file "
+         "does "
          "not exist"},
         {R"({"clip": "Sounds/Nope.wav"})", true,
          "Sounds/Beep.sound.json: /clip: no asset with address 'Sounds/Nope.wav' in the catalog"},

@@ -9,8 +9,8 @@
 namespace {
 
 std::string U32(std::uint32_t v) {
-    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
-            static_cast<char>((v >> 24) & 0xFF)};
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+            static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
 }
 std::string U16(std::uint16_t v) {
     return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
@@ -21,7 +21,8 @@ std::string File(std::uint16_t format, std::uint16_t channels, std::uint32_t rat
                  const std::string& data) {
     std::string fmt = U16(format) + U16(channels) + U32(rate) + U32(rate * channels * bits / 8) +
                       U16(static_cast<std::uint16_t>(channels * bits / 8)) + U16(bits);
-    std::string body = "WAVE" + std::string("fmt ") + U32(16) + fmt + "data" + U32(static_cast<std::uint32_t>(data.size())) + data;
+    std::string body = "WAVE" + std::string("fmt ") + U32(16) + fmt + "data" +
+                       U32(static_cast<std::uint32_t>(data.size())) + data;
     return "RIFF" + U32(static_cast<std::uint32_t>(body.size())) + body;
 }
 
@@ -56,9 +57,12 @@ TEST(WavFile, BrokenFilesNameTheFileAndWhatIsWrong) {
     const std::string pcm = File(1, 1, 8000, 16, U16(1) + U16(2));
     const Case cases[] = {
         {"hello", "Sounds/Bad.wav: not a WAV file (no RIFF/WAVE header)"},
-        {File(1, 1, 8000, 8, "ab"), "Sounds/Bad.wav: only 16-bit PCM is supported (this file has format 1, 8 bits)"},
-        {File(3, 1, 8000, 32, "abcd"), "Sounds/Bad.wav: only 16-bit PCM is supported (this file has format 3, 32 bits)"},
-        {File(1, 6, 8000, 16, "abcd"), "Sounds/Bad.wav: only mono or stereo is supported (this file has 6 channels)"},
+        {File(1, 1, 8000, 8, "ab"),
+         "Sounds/Bad.wav: only 16-bit PCM is supported (this file has format 1, 8 bits)"},
+        {File(3, 1, 8000, 32, "abcd"),
+         "Sounds/Bad.wav: only 16-bit PCM is supported (this file has format 3, 32 bits)"},
+        {File(1, 6, 8000, 16, "abcd"),
+         "Sounds/Bad.wav: only mono or stereo is supported (this file has 6 channels)"},
         {File(1, 1, 100, 16, "ab"), "Sounds/Bad.wav: a sample rate of 100 Hz is out of range (8000..192000)"},
         {pcm.substr(0, pcm.size() - 2), "Sounds/Bad.wav: the 'data' chunk runs past the end of the file"},
         {pcm.substr(0, 36), "Sounds/Bad.wav: no data chunk"},

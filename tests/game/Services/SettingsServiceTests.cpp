@@ -70,8 +70,8 @@ TEST_F(SettingsFixture, TheMuteSwitchSurvivesARestart) {
 }
 
 TEST_F(SettingsFixture, ABrokenFileGivesNewSettingsAndIsKeptBesideThem) {
-    for (const std::string& text : {std::string("{\"Muted\": tru"), std::string("[true]"),
-                                   std::string(R"({"Muted": "yes"})")}) {
+    for (const std::string& text :
+         {std::string("{\"Muted\": tru"), std::string("[true]"), std::string(R"({"Muted": "yes"})")}) {
         SCOPED_TRACE(text);
         std::filesystem::remove(SettingsService::CorruptPathFor(File()));
         WriteAll(File(), text);

@@ -53,7 +53,9 @@ protected:
         HighSounds = &Give(*High);
         Begin();
     }
-    int Voices(const std::shared_ptr<const Engine::Sound>& sound) { return Audio->GetMixer().ActiveVoices(*sound); }
+    int Voices(const std::shared_ptr<const Engine::Sound>& sound) {
+        return Audio->GetMixer().ActiveVoices(*sound);
+    }
     // A tap as the input handler gives it: through the roll's main volume.
     void TapRoll(RollTesting::RollRig& rig) {
         rig.Main->GetObject().GetComponent<Gameplay::BaseToiletRoll::ToiletRollCollider>()->ClickHandler();
