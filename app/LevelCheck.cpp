@@ -10,6 +10,7 @@
 #include "UI/Windows/Win/WindowWin.h"
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
+#include "app/StartUpCheck.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Catalog.h"
 #include "engine/core/Log.h"
@@ -150,16 +151,13 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
         world.GetApplication().SetContentPath(contentDir);
         Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(world);
         GameSetup::RegisterTypes(world, assets);
+        const StartUpCheckResult startUp = RunStartUpCheck(world, assets, out);
+        errors += startUp.Errors;
+        if (!startUp.Levels) {
+            return errors;
+        }
         auto catalog = Await(world, assets, assets.Initialize());
-        if (catalog.Failed() || catalog.Result()->FindByAddress("DataLevels") == nullptr) {
-            return 0;
-        }
-        auto data =
-            Await(world, assets, assets.Load<::StaticData::Infrastructure::StaticDataLevels>("DataLevels"));
-        if (data.Failed()) {
-            return 0;  // reported by the asset check
-        }
-        total = data.Result()->TotalLevels;
+        total = startUp.Levels->TotalLevels;
         for (const Engine::CatalogEntry& entry : catalog.Result()->Entries()) {
             int n = 0;
             if (std::sscanf(entry.Address.c_str(), "Levels/Level %d.prefab", &n) == 1 &&

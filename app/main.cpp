@@ -13,6 +13,7 @@
 #include "app/OffscreenHost.h"
 #include "app/ShutdownSignal.h"
 #include "app/WindowHost.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -37,16 +38,17 @@ int main(int argc, char** argv) {
     if (options.CheckContent) {
         const auto content =
             options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
-        const int assetFaults = App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
-        if (assetFaults != 0) {
-            return assetFaults;
+        // Any fault is exit 1, however many: a count as the exit code wraps at 256.
+        if (App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout) != 0) {
+            return App::ExitCode::Failed;
         }
-        const int levelFaults = App::RunLevelCheck(content, std::cout);
-        if (levelFaults != 0) {
-            std::cout << levelFaults << (levelFaults == 1 ? " error" : " errors") << " in the levels\n";
-            return 1;
+        const int faults = App::RunLevelCheck(content, std::cout);
+        if (faults != 0) {
+            std::cout << faults << (faults == 1 ? " error" : " errors")
+                      << " in what the game starts with and its levels\n";
+            return App::ExitCode::Failed;
         }
-        return 0;
+        return App::ExitCode::Ok;
     }
     App::ShutdownSignal::Install();
 
@@ -116,6 +118,14 @@ int main(int argc, char** argv) {
         if (options.Screenshot) {
             glHost->CaptureFrame(options.Frames);
         }
+    }
+    // A window or offscreen run plays through the default sound device; headless runs have none.
+    Engine::AudioSystem& audio = Engine::AudioSystem::Of(*world);
+    if (options.Host != App::HostKind::Headless) {
+        audio.OpenDevice();
+    }
+    if (options.Mute) {
+        audio.SetMuted(true);
     }
     const char* hostName = options.Host == App::HostKind::Headless    ? "headless"
                            : options.Host == App::HostKind::Offscreen ? "offscreen"

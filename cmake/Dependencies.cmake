@@ -11,6 +11,8 @@ unroll_header_owner(PkgConfig::EPOXY "epoxy/")
 unroll_header_owner(SDL2::SDL2 "SDL")
 find_package(Bullet REQUIRED)
 find_package(CLI11 REQUIRED)
+# Fonts: FreeType reads font files, which it is built and fuzzed to do safely on broken input.
+find_package(Freetype REQUIRED)
 if(UNROLL_BUILD_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)

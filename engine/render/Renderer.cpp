@@ -8,6 +8,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureSource.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -113,7 +114,7 @@ Renderer& Renderer::Install(World& world, std::unique_ptr<IRenderBackend> backen
 
 Renderer::Renderer(World& world, std::unique_ptr<IRenderBackend> backend)
     : _world(world), _backend(std::move(backend)), _textures([&world](std::string_view name) {
-          return world.GetApplication().ContentPath() / std::string(name);
+          return TextureSource::Resolve(world.GetApplication().ContentPath(), name);
       }) {
     if (_backend == nullptr) {
         throw std::invalid_argument("a renderer needs a backend to draw with");

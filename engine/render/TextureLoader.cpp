@@ -15,7 +15,10 @@ bool TextureLoader::Load(const std::string& name, Image& out) {
         return true;
     }
     std::string error;
-    if (ReadImage(_resolver(name), out, error)) {
+    const std::filesystem::path file = _resolver(name);
+    if (file.empty()) {
+        error = "not a relative path inside the content directory";
+    } else if (ReadImage(file, out, error)) {
         return true;
     }
     if (_failed.insert(name).second) {

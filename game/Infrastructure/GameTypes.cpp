@@ -5,6 +5,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRoll.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/InstallerGameplay.h"
@@ -14,6 +15,8 @@
 #include "Infrastructure/LoadingCurtain.h"
 #include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
+#include "UI/ButtonSound.h"
+#include "UI/MuteButton.h"
 #include "UI/SaveNotice.h"
 #include "UI/Windows/Animations/AnimationWindowFade.h"
 #include "UI/Windows/Animations/AnimationWindowShowScale.h"
@@ -39,6 +42,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::BaseToiletRoll::ToiletRollCollider>("ToiletRollCollider");
     components.Register<Gameplay::BaseToiletRoll::ToiletRollsController>("ToiletRollsController");
     components.Register<Gameplay::BaseToiletRoll::Coin>("Coin");
+    components.Register<Gameplay::BaseToiletRoll::ToiletRollSounds>("ToiletRollSounds");
     components.Register<Gameplay::BaseInputHandler::InputHandler>("InputHandler");
     components.Register<Gameplay::GameController>("GameController");
     components.Register<Gameplay::InstallerGameplay>("InstallerGameplay");
@@ -46,6 +50,8 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<UI::Windows::Lose::WindowLose>("WindowLose");
     components.Register<UI::Windows::Win::WindowWin>("WindowWin");
     components.Register<UI::SaveNotice>("SaveNotice");
+    components.Register<UI::ButtonSound>("ButtonSound");
+    components.Register<UI::MuteButton>("MuteButton");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
     assets.RegisterRecord<Readme>("Readme");
 }

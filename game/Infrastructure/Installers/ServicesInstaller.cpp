@@ -5,6 +5,7 @@
 #include "Infrastructure/SceneLoaders/SceneLoader.h"
 #include "Services/PersistentProgress/PersistentProgressService.h"
 #include "Services/SaveLoad/SaveLoadService.h"
+#include "Services/Settings/SettingsService.h"
 #include "Services/StaticData/StaticDataService.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +14,7 @@
 #include "engine/di/IDisposable.h"
 #include "engine/platform/DesktopPublisherSdk.h"
 
+#include <cassert>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -20,9 +22,12 @@ namespace Infrastructure::Installers {
 
 namespace {
 
-const Engine::Template& Required(const Engine::AssetRef<Engine::Template>& ref, const char* field) {
+// Both templates are required fields, so they are set once the scene's content has loaded; an
+// installer made in code without them is a mistake of that code.
+const Engine::Template& Prefab(const Engine::AssetRef<Engine::Template>& ref, const char* field) {
+    assert(ref && "a ServicesInstaller needs both of its templates");
     if (!ref) {
-        throw std::runtime_error(std::string("ServicesInstaller: ") + field + " names no template");
+        throw std::logic_error(std::string("ServicesInstaller: ") + field + " names no template");
     }
     return *ref.Get();
 }
@@ -30,8 +35,8 @@ const Engine::Template& Required(const Engine::AssetRef<Engine::Template>& ref, 
 }  // namespace
 
 void ServicesInstaller::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_prefabLoadingCurtain", _prefabLoadingCurtain);
-    v.Field("_prefabCoroutineRunner", _prefabCoroutineRunner);
+    v.Field("_prefabLoadingCurtain", _prefabLoadingCurtain, Engine::Required);
+    v.Field("_prefabCoroutineRunner", _prefabCoroutineRunner, Engine::Required);
 }
 
 void ServicesInstaller::InstallBindings(Engine::DI::Container& container) {
@@ -42,6 +47,7 @@ void ServicesInstaller::InstallBindings(Engine::DI::Container& container) {
     BindPersistentProgressService(container);
     BindSaveLoadService(container);
     BindStaticDataService(container);
+    BindSettingsService(container);
 }
 
 void ServicesInstaller::BindPlatform(Engine::DI::Container& container) {
@@ -54,7 +60,7 @@ void ServicesInstaller::BindPlatform(Engine::DI::Container& container) {
 
 void ServicesInstaller::BindLoadingCurtain(Engine::DI::Container& container) {
     Engine::AssetSystem& assets = GetWorld().GetModule<Engine::AssetSystem>();
-    Engine::SceneObject& copy = assets.Instantiate(Required(_prefabLoadingCurtain, "_prefabLoadingCurtain"));
+    Engine::SceneObject& copy = assets.Instantiate(Prefab(_prefabLoadingCurtain, "_prefabLoadingCurtain"));
     LoadingCurtain* curtain = copy.GetComponent<LoadingCurtain>();
     if (curtain == nullptr) {
         throw std::runtime_error("ServicesInstaller: the curtain template '" + _prefabLoadingCurtain.Address +
@@ -66,8 +72,7 @@ void ServicesInstaller::BindLoadingCurtain(Engine::DI::Container& container) {
 void ServicesInstaller::BindCoroutineRunner(Engine::DI::Container& container) {
     using BaseCoroutineRunner::Interface::ICoroutineRunnerWithDestroyEvent;
     Engine::AssetSystem& assets = GetWorld().GetModule<Engine::AssetSystem>();
-    Engine::SceneObject& copy =
-        assets.Instantiate(Required(_prefabCoroutineRunner, "_prefabCoroutineRunner"));
+    Engine::SceneObject& copy = assets.Instantiate(Prefab(_prefabCoroutineRunner, "_prefabCoroutineRunner"));
     auto* runner = copy.GetComponent<ICoroutineRunnerWithDestroyEvent>();
     if (runner == nullptr) {
         throw std::runtime_error("ServicesInstaller: the runner template '" + _prefabCoroutineRunner.Address +
@@ -96,6 +101,15 @@ void ServicesInstaller::BindSaveLoadService(Engine::DI::Container& container) {
 
 void ServicesInstaller::BindStaticDataService(Engine::DI::Container& container) {
     container.Bind<Services::StaticData::IStaticDataService>().To<Services::StaticData::StaticDataService>();
+}
+
+}  // namespace Infrastructure::Installers
+
+namespace Infrastructure::Installers {
+
+void ServicesInstaller::BindSettingsService(Engine::DI::Container& container) {
+    // Made at once, so the saved mute is in force before the first sound.
+    container.Bind<Services::Settings::SettingsService>().AsSingle().NonLazy();
 }
 
 }  // namespace Infrastructure::Installers
