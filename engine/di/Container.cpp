@@ -294,7 +294,7 @@ std::string Container::Where(const BuildChain& chain) const {
 
 const InjectionInfo* Container::InjectionOf(const Component& component) {
     const std::type_info& type = typeid(component);
-    // Content repeats itself (a level is rows of rolls): the last type answers most lookups.
+    // Content repeats itself (a scene is rows of the same things): the last type answers most lookups.
     if (&type == _lastInjectionType) {
         return _lastInjection;
     }

@@ -2,12 +2,12 @@
 // How a component type registers its injection methods: once, in the DescribeType it already
 // gives the component registry.
 //
-//   class ToiletRoll : public Engine::Component {
+//   class Lamp : public Engine::Component {
 //   public:
-//       static void DescribeType(Engine::ComponentType<ToiletRoll>& type) {
-//           Engine::DI::Injection(type).Method(&ToiletRoll::Construct);
+//       static void DescribeType(Engine::ComponentType<Lamp>& type) {
+//           Engine::DI::Injection(type).Method(&Lamp::Construct);
 //       }
-//       void Construct(IStaticDataService& staticData);
+//       void Construct(IPowerService& power);
 //   };
 //
 // Several methods may be registered (pick one of an overload set with explicit parameter types:

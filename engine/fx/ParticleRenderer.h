@@ -1,7 +1,7 @@
 #pragma once
 // ParticleRenderer: hands every playing ParticleEffect of the world to the renderer as
 // camera-facing quads. A world module with one scene pass, so the quads are depth-tested against
-// the opaque scene (a roll in front hides the confetti behind it) without writing depth
+// the opaque scene (an object in front hides the confetti behind it) without writing depth
 // themselves; the window and offscreen hosts install it with the renderer.
 //
 // Scraps are drawn in their own colour, unlit and two-sided: confetti reads as bright paper under

@@ -18,7 +18,7 @@
 
 namespace Engine {
 
-namespace Gl {
+namespace Internal {
 
 namespace {
 
@@ -94,10 +94,10 @@ void AddOverlayQuad(const OverlayQuad& q, std::vector<OverlayVertex>& out) {
 }  // namespace
 
 struct GlBackendState {
-    GlProgram Lit{"lit", Shaders::LitVertex, Shaders::LitFragment};
-    GlProgram Shadow{"shadow", Shaders::ShadowVertex, Shaders::ShadowFragment};
-    GlProgram Scene{"scene", Shaders::SceneVertex, Shaders::SceneFragment};
-    GlProgram Overlay{"overlay", Shaders::OverlayVertex, Shaders::OverlayFragment};
+    GlProgram Lit{"lit", GlShaders::LitVertex, GlShaders::LitFragment};
+    GlProgram Shadow{"shadow", GlShaders::ShadowVertex, GlShaders::ShadowFragment};
+    GlProgram Scene{"scene", GlShaders::SceneVertex, GlShaders::SceneFragment};
+    GlProgram Overlay{"overlay", GlShaders::OverlayVertex, GlShaders::OverlayFragment};
     struct {
         GLint Model, ViewProj, NormalMatrix, UvTransform, Texture, Color, ToLight, LightColor, Ambient, Unlit;
     } LitU{};
@@ -124,15 +124,15 @@ struct GlBackendState {
     std::vector<GLuint> OverlayTextures;
 };
 
-}  // namespace Gl
+}  // namespace Internal
 
 GlBackend::GlBackend() {
     if (glGetString(GL_VERSION) == nullptr) {
         throw std::runtime_error("no OpenGL context is current");
     }
-    _state = std::make_unique<Gl::GlBackendState>();
+    _state = std::make_unique<Internal::GlBackendState>();
     auto& s = *_state;
-    const Gl::GlProgram& lit = s.Lit;
+    const Internal::GlProgram& lit = s.Lit;
     s.LitU = {lit.Uniform("uModel"),       lit.Uniform("uViewProj"),   lit.Uniform("uNormalMatrix"),
               lit.Uniform("uUvTransform"), lit.Uniform("uTexture"),    lit.Uniform("uColor"),
               lit.Uniform("uToLight"),     lit.Uniform("uLightColor"), lit.Uniform("uAmbient"),
@@ -145,7 +145,7 @@ GlBackend::GlBackend() {
     const auto sceneStride = static_cast<GLsizei>(sizeof(SceneVertex));
     s.SceneBuffer.Attribute(0, 3, sceneStride, offsetof(SceneVertex, Position));
     s.SceneBuffer.Attribute(1, 4, sceneStride, offsetof(SceneVertex, Tint));
-    using V = Gl::OverlayVertex;
+    using V = Internal::OverlayVertex;
     const auto overlayStride = static_cast<GLsizei>(sizeof(V));
     s.OverlayBuffer.Attribute(0, 2, overlayStride, offsetof(V, X));
     s.OverlayBuffer.Attribute(1, 2, overlayStride, offsetof(V, U));
@@ -175,7 +175,7 @@ void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
         DrawMeshes(frame, true, textures);
     }
     DrawOverlay(frame, textures);
-    Gl::GlPassState{}.Apply();
+    Internal::GlPassState{}.Apply();
 }
 
 void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLoader& textures) {
@@ -194,7 +194,7 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
             return a.Texture != b.Texture ? a.Texture < b.Texture : a.Mesh->Id < b.Mesh->Id;
         });
     }
-    (transparent ? Gl::GlPassState::Transparent() : Gl::GlPassState::Opaque()).Apply();
+    (transparent ? Internal::GlPassState::Transparent() : Internal::GlPassState::Opaque()).Apply();
     glUseProgram(s.Lit.Id());
     glUniformMatrix4fv(s.LitU.ViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
     glUniform3fv(s.LitU.ToLight, 1, &frame.Light.ToLight[0]);
@@ -202,7 +202,7 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
     glUniform3fv(s.LitU.Ambient, 1, &frame.Light.Ambient[0]);
     glUniform1i(s.LitU.Texture, 0);
     GLuint boundTexture = 0;
-    const Gl::GlMesh* boundMesh = nullptr;
+    const Internal::GlMesh* boundMesh = nullptr;
     for (const auto& item : s.Items) {
         const Material& m = *item.Draw->Material;
         if (item.Texture != boundTexture) {
@@ -231,8 +231,8 @@ void GlBackend::DrawShadows(const RenderFrame& frame) {
     if (frame.Shadows.empty()) {
         return;
     }
-    Gl::GlPassState::Shadows().Apply();
-    const Gl::GlMesh& plane = s.Meshes.For(MeshKind::Plane, 0.0f);
+    Internal::GlPassState::Shadows().Apply();
+    const Internal::GlMesh& plane = s.Meshes.For(MeshKind::Plane, 0.0f);
     glUseProgram(s.Shadow.Id());
     glUniformMatrix4fv(s.ShadowU.ViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
     glBindVertexArray(plane.Vao);
@@ -248,7 +248,7 @@ void GlBackend::DrawSceneTriangles(const RenderFrame& frame) {
     if (frame.SceneTriangles.empty()) {
         return;
     }
-    Gl::GlPassState::SceneTriangles().Apply();
+    Internal::GlPassState::SceneTriangles().Apply();
     glUseProgram(s.Scene.Id());
     glUniformMatrix4fv(s.SceneViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
     s.SceneBuffer.Fill(frame.SceneTriangles);
@@ -271,12 +271,12 @@ void GlBackend::DrawOverlay(const RenderFrame& frame, TextureLoader& textures) {
         s.OverlayTextures.push_back(q.Fill == OverlayFill::Solid     ? s.Textures.White()
                                     : q.Fill == OverlayFill::Texture ? s.Textures.For(q.Texture, textures)
                                                                      : s.Textures.For(q.Atlas));
-        Gl::AddOverlayQuad(q, s.OverlayVertices);
+        Internal::AddOverlayQuad(q, s.OverlayVertices);
     }
     if (s.OverlayTextures.empty()) {
         return;
     }
-    Gl::GlPassState::Overlay().Apply();
+    Internal::GlPassState::Overlay().Apply();
     glUseProgram(s.Overlay.Id());
     glUniform2f(s.OverlayViewport, static_cast<float>(frame.Width), static_cast<float>(frame.Height));
     glUniform1i(s.OverlayTexture, 0);

@@ -14,7 +14,7 @@
 
 namespace Engine {
 
-namespace Gl {
+namespace Internal {
 struct GlBackendState;
 }
 
@@ -42,7 +42,7 @@ private:
     void DrawSceneTriangles(const RenderFrame& frame);
     void DrawOverlay(const RenderFrame& frame, TextureLoader& textures);
 
-    std::unique_ptr<Gl::GlBackendState> _state;
+    std::unique_ptr<Internal::GlBackendState> _state;
     int _lastOverlayDrawCalls = 0;
 };
 

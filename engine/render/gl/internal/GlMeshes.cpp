@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Engine::Gl {
+namespace Engine::Internal {
 
 GlMeshes::~GlMeshes() {
     for (auto& [key, mesh] : _meshes) {
@@ -49,4 +49,4 @@ const GlMesh& GlMeshes::For(MeshKind kind, float param) {
     return _meshes.emplace(key, mesh).first->second;
 }
 
-}  // namespace Engine::Gl
+}  // namespace Engine::Internal

@@ -9,7 +9,7 @@
 #include <map>
 #include <utility>
 
-namespace Engine::Gl {
+namespace Engine::Internal {
 
 struct GlMesh {
     GLuint Vao = 0;
@@ -32,4 +32,4 @@ private:
     std::map<std::pair<MeshKind, float>, GlMesh> _meshes;
 };
 
-}  // namespace Engine::Gl
+}  // namespace Engine::Internal

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-namespace Engine::Gl {
+namespace Engine::Internal {
 
 namespace {
 
@@ -39,4 +39,4 @@ void GlPassState::Apply() const {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-}  // namespace Engine::Gl
+}  // namespace Engine::Internal

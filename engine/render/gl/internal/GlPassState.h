@@ -3,7 +3,7 @@
 // Every list starts by applying its state in full, so no list depends on what the one before it
 // left behind (RenderFrame.h names the state of each).
 
-namespace Engine::Gl {
+namespace Engine::Internal {
 
 struct GlPassState {
     bool DepthTest = false;  // LEQUAL
@@ -23,4 +23,4 @@ struct GlPassState {
     void Apply() const;
 };
 
-}  // namespace Engine::Gl
+}  // namespace Engine::Internal

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace Engine::Gl {
+namespace Engine::Internal {
 
 namespace {
 
@@ -68,4 +68,4 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     return *this;
 }
 
-}  // namespace Engine::Gl
+}  // namespace Engine::Internal

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace Engine::Gl {
+namespace Engine::Internal {
 
 class GlProgram {
 public:
@@ -25,4 +25,4 @@ private:
     GLuint _id = 0;
 };
 
-}  // namespace Engine::Gl
+}  // namespace Engine::Internal

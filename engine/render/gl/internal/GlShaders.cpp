@@ -1,6 +1,6 @@
 #include "engine/render/gl/internal/GlShaders.h"
 
-namespace Engine::Gl::Shaders {
+namespace Engine::Internal::GlShaders {
 
 const char* const LitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -147,4 +147,4 @@ void main() {
 }
 )";
 
-}  // namespace Engine::Gl::Shaders
+}  // namespace Engine::Internal::GlShaders

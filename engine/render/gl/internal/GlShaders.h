@@ -1,7 +1,7 @@
 #pragma once
 // The GLSL ES 3.0 sources of the GL backend's programs.
 
-namespace Engine::Gl::Shaders {
+namespace Engine::Internal::GlShaders {
 
 // Lit meshes: a texture times a colour, wrapped diffuse light, a touch of sky from above.
 extern const char* const LitVertex;
@@ -16,4 +16,4 @@ extern const char* const SceneFragment;
 extern const char* const OverlayVertex;
 extern const char* const OverlayFragment;
 
-}  // namespace Engine::Gl::Shaders
+}  // namespace Engine::Internal::GlShaders

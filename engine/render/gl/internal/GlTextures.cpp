@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Engine::Gl {
+namespace Engine::Internal {
 
 GlTextures::GlTextures() {
     Image white;
@@ -83,4 +83,4 @@ GLuint GlTextures::For(const AlphaAtlas& atlas) {
     return id;
 }
 
-}  // namespace Engine::Gl
+}  // namespace Engine::Internal

@@ -14,7 +14,7 @@ class TextureLoader;
 struct Image;
 }  // namespace Engine
 
-namespace Engine::Gl {
+namespace Engine::Internal {
 
 class GlTextures {
 public:
@@ -37,4 +37,4 @@ private:
     std::unordered_map<const void*, GLuint> _atlases;
 };
 
-}  // namespace Engine::Gl
+}  // namespace Engine::Internal
