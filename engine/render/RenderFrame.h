@@ -24,8 +24,6 @@
 
 namespace Engine {
 
-class Material;
-
 // One mesh: a unit mesh of the engine (MeshBuilder.h) placed by Model, which includes its size.
 struct MeshDraw {
     MeshKind Kind = MeshKind::Box;

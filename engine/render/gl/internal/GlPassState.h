@@ -13,11 +13,46 @@ struct GlPassState {
     bool AccumulateAlpha = false;    // the destination's alpha adds up coverage (a read-back stays opaque)
     bool PullTowardsCamera = false;  // polygon offset against depth fighting on a surface
 
-    static GlPassState Opaque() { return {true, true, true, false, false, false}; }
-    static GlPassState Shadows() { return {true, false, true, true, false, true}; }
-    static GlPassState SceneTriangles() { return {true, false, false, true, false, false}; }
-    static GlPassState Transparent() { return {true, false, true, true, false, false}; }
-    static GlPassState Overlay() { return {false, false, false, true, true, false}; }
+    static GlPassState Opaque() {
+        return {.DepthTest = true,
+                .DepthWrite = true,
+                .CullBackFaces = true,
+                .Blend = false,
+                .AccumulateAlpha = false,
+                .PullTowardsCamera = false};
+    }
+    static GlPassState Shadows() {
+        return {.DepthTest = true,
+                .DepthWrite = false,
+                .CullBackFaces = true,
+                .Blend = true,
+                .AccumulateAlpha = false,
+                .PullTowardsCamera = true};
+    }
+    static GlPassState SceneTriangles() {
+        return {.DepthTest = true,
+                .DepthWrite = false,
+                .CullBackFaces = false,
+                .Blend = true,
+                .AccumulateAlpha = false,
+                .PullTowardsCamera = false};
+    }
+    static GlPassState Transparent() {
+        return {.DepthTest = true,
+                .DepthWrite = false,
+                .CullBackFaces = true,
+                .Blend = true,
+                .AccumulateAlpha = false,
+                .PullTowardsCamera = false};
+    }
+    static GlPassState Overlay() {
+        return {.DepthTest = false,
+                .DepthWrite = false,
+                .CullBackFaces = false,
+                .Blend = true,
+                .AccumulateAlpha = true,
+                .PullTowardsCamera = false};
+    }
 
     // Sets all of it, and unbinds program, vertex array and texture, with texture unit 0 active.
     void Apply() const;
