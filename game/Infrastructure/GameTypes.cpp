@@ -8,6 +8,9 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/InstallerGameplay.h"
+#include "Gameplay/Tutorial/Steps/StepTutorialWaitClick.h"
+#include "Gameplay/Tutorial/TutorialLevel.h"
+#include "Gameplay/Tutorial/TutorialPointer.h"
 #include "Infrastructure/BaseCoroutineRunner/CoroutineRunner.h"
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
@@ -44,6 +47,9 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<UI::Windows::Lose::WindowLose>("WindowLose");
     components.Register<UI::Windows::Win::WindowWin>("WindowWin");
     components.Register<UI::SaveNotice>("SaveNotice");
+    components.Register<Gameplay::Tutorial::TutorialLevel>("TutorialLevel");
+    components.Register<Gameplay::Tutorial::Steps::StepTutorialWaitClick>("StepTutorialWaitClick");
+    components.Register<Gameplay::Tutorial::TutorialPointer>("TutorialPointer");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
 }
 

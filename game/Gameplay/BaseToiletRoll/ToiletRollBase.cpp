@@ -62,6 +62,11 @@ void ToiletRollBase::ClickHandler() {
 }
 
 void ToiletRollBase::CollideWithOtherToiletRoll() {
+    // A blocked roll would otherwise vibrate and move its rest point again on every physics step
+    // of the contact while its click path refuses the reversal.
+    if (!_isActiveClick) {
+        return;
+    }
     if (_playMediumImpact) {
         _playMediumImpact();
     } else if (Engine::IHaptics* haptics = Engine::IHaptics::Of(GetWorld())) {

@@ -31,7 +31,8 @@ public:
     // Raised by every accepted click (a tap or a back-step), also when the animation did nothing.
     Engine::Event<> OnClick;
 
-    // While false the roll ignores clicks; contacts still vibrate and move the rest point.
+    // While false the roll ignores clicks and contacts: a blocked roll neither starts on a tap nor
+    // backs away from a roll it touches (a tutorial blocks the rolls it is not pointing at).
     bool IsActiveClick() const { return _isActiveClick; }
     void SetIsActiveClick(bool isActiveClick) { _isActiveClick = isActiveClick; }
 
@@ -45,7 +46,8 @@ public:
     void Construct(ToiletRollsController& toiletRollsController);
 
     void ClickHandler();
-    // After touching a higher roll: vibrate, move the rest point 0.02 behind, reverse.
+    // After touching a higher roll: vibrate, move the rest point 0.02 behind, reverse. Nothing
+    // while IsActiveClick is false.
     void CollideWithOtherToiletRoll();
     // Called once by the animation when the forward run has reached the end of the clip.
     void FinishAnimRolling();
