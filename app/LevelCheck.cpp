@@ -10,6 +10,7 @@
 #include "UI/Windows/Win/WindowWin.h"
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
+#include "app/StartUpCheck.h"
 #include "app/TutorialCheck.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Catalog.h"
@@ -155,16 +156,13 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
         world.GetApplication().SetContentPath(contentDir);
         Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(world);
         GameSetup::RegisterTypes(world, assets);
+        const StartUpCheckResult startUp = RunStartUpCheck(world, assets, out);
+        errors += startUp.Errors;
+        if (!startUp.Levels) {
+            return errors;
+        }
         auto catalog = Await(world, assets, assets.Initialize());
-        if (catalog.Failed() || catalog.Result()->FindByAddress("DataLevels") == nullptr) {
-            return 0;
-        }
-        auto data =
-            Await(world, assets, assets.Load<::StaticData::Infrastructure::StaticDataLevels>("DataLevels"));
-        if (data.Failed()) {
-            return 0;  // reported by the asset check
-        }
-        total = data.Result()->TotalLevels;
+        total = startUp.Levels->TotalLevels;
         for (const Engine::CatalogEntry& entry : catalog.Result()->Entries()) {
             int n = 0;
             if (std::sscanf(entry.Address.c_str(), "Levels/Level %d.prefab", &n) == 1 &&
@@ -187,7 +185,7 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
             if (level.Failed()) {
                 continue;  // reported by the asset check
             }
-            const auto& tutorials = data.Result()->LevelsWithTutorial;
+            const auto& tutorials = startUp.Levels->LevelsWithTutorial;
             const bool listed = std::find(tutorials.begin(), tutorials.end(), n) != tutorials.end();
             auto faults = CheckShape(*level.Result());
             for (std::string& fault : CheckTutorial(*level.Result(), listed)) {

@@ -8,8 +8,8 @@
 
 namespace App {
 
-// Prints one line per fault and returns the number of faults. Content without level data (no
-// "DataLevels" record in its catalog) has no levels to check: 0.
+// Prints one line per fault and returns the number of faults. Checks first what the start-up chain
+// reads (StartUpCheck.h): content without it cannot run, and has no levels to check.
 int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out);
 
 }  // namespace App

@@ -37,16 +37,17 @@ int main(int argc, char** argv) {
     if (options.CheckContent) {
         const auto content =
             options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
-        const int assetFaults = App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout);
-        if (assetFaults != 0) {
-            return assetFaults;
+        // Any fault is exit 1, however many: a count as the exit code wraps at 256.
+        if (App::RunContentCheck(content, App::GameSetup::RegisterTypes, std::cout) != 0) {
+            return App::ExitCode::Failed;
         }
-        const int levelFaults = App::RunLevelCheck(content, std::cout);
-        if (levelFaults != 0) {
-            std::cout << levelFaults << (levelFaults == 1 ? " error" : " errors") << " in the levels\n";
-            return 1;
+        const int faults = App::RunLevelCheck(content, std::cout);
+        if (faults != 0) {
+            std::cout << faults << (faults == 1 ? " error" : " errors")
+                      << " in what the game starts with and its levels\n";
+            return App::ExitCode::Failed;
         }
-        return 0;
+        return App::ExitCode::Ok;
     }
     App::ShutdownSignal::Install();
 

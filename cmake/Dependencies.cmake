@@ -8,6 +8,8 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(Bullet REQUIRED)
 find_package(CLI11 REQUIRED)
+# Fonts: FreeType reads font files, which it is built and fuzzed to do safely on broken input.
+find_package(Freetype REQUIRED)
 if(UNROLL_BUILD_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)

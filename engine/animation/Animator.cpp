@@ -96,11 +96,26 @@ void Animator::Play(std::int32_t stateHash, int layer, float normalizedTime) {
                   layer);
         return;
     }
+    if (!std::isfinite(normalizedTime)) {
+        // A NaN would stay in the layer's time for good; the state plays from its start instead.
+        Log::Warn("Animator on '{}': Play from normalized time {}; playing from 0", GetObject().Name(),
+                  normalizedTime);
+        normalizedTime = 0.0f;
+    }
     LayerPlayback& p = _layers[static_cast<std::size_t>(layer)];
     p.State = state;
     p.Time = normalizedTime;
     p.Next = -1;
     p.Hold = true;
+}
+
+void Animator::SetSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        Log::Warn("Animator on '{}': SetSpeed({}) refused; the speed stays {}", GetObject().Name(), speed,
+                  _speed);
+        return;
+    }
+    _speed = speed;
 }
 
 void Animator::SetBool(std::int32_t nameHash, bool value) {

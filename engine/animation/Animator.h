@@ -58,7 +58,9 @@ public:
 
     // Multiplies every layer's rate; 0 freezes the pose (it is still written), negative runs back.
     float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
+    // A speed that is not finite is refused (the speed stays as it was): it would leave NaN in
+    // every layer's time.
+    void SetSpeed(float speed);
 
     // Makes the state with this name hash (or full path hash) current on layer, at normalizedTime,
     // cancelling any cross-fade. The next pose write shows exactly that time: the layer does not

@@ -85,6 +85,9 @@ public:
     // Runs callback with the finished handle. Added to a finished load, it runs at once.
     void OnCompleted(std::function<void(const LoadHandle&)> callback) const {
         assert(_state && "OnCompleted on an empty or released handle");
+        if (!_state) {
+            return;
+        }
         if (_state->Status != AssetStatus::Loading) {
             callback(*this);
             return;

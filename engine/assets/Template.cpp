@@ -13,7 +13,6 @@ namespace Engine {
 
 Template::Template(std::string address, std::vector<std::unique_ptr<SceneObject>> roots)
     : _address(std::move(address)), _roots(std::move(roots)) {
-    assert(!_roots.empty() && "a template needs at least one root object");
     for (const auto& root : _roots) {
         Index(*root);
     }
@@ -25,6 +24,15 @@ Template::Template(std::string address, std::vector<std::unique_ptr<SceneObject>
 }
 
 Template::~Template() = default;
+
+const SceneObject& Template::Root() const {
+    assert(_roots.size() == 1 && "Root() is for single-rooted templates; use RootAt for a scene's content");
+    if (_roots.size() != 1) {
+        throw std::logic_error("'" + _address + "' has " + std::to_string(_roots.size()) +
+                               " root objects, not one");
+    }
+    return *_roots.front();
+}
 
 void Template::Index(const SceneObject& object) {
     _slots.emplace_back(&object, static_cast<std::uint32_t>(_objectCount++));
@@ -63,6 +71,18 @@ std::unique_ptr<SceneObject> Template::CopyObject(const SceneObject& source,
     return copy;
 }
 
+void Template::SetSourcePaths(std::vector<std::pair<const Component*, std::string>> paths) {
+    _sourcePaths = std::move(paths);
+    std::sort(_sourcePaths.begin(), _sourcePaths.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::string Template::SourcePathOf(const Component& prototype) const {
+    auto it = std::lower_bound(_sourcePaths.begin(), _sourcePaths.end(), &prototype,
+                               [](const auto& entry, const Component* c) { return entry.first < c; });
+    return it != _sourcePaths.end() && it->first == &prototype ? it->second : std::string();
+}
+
 std::vector<std::unique_ptr<SceneObject>> Template::CopyDetached(const ComponentRegistry& registry) const {
     std::vector<Trackable*> copies(_objectCount + _components.size(), nullptr);
     std::size_t nextObject = 0;
@@ -94,6 +114,10 @@ SceneObject& Template::Instantiate(World& world, Transform* parent, Scene* scene
                                    const BeforeHooks& beforeHooks) const {
     assert(_roots.size() == 1 &&
            "Instantiate copies a single-rooted template; use InstantiateAll for scenes");
+    if (_roots.size() != 1) {
+        throw std::logic_error("'" + _address + "' cannot be instantiated as one object: it has " +
+                               std::to_string(_roots.size()) + " root objects");
+    }
     auto roots = CopyDetached(world.Components());
     return world.Attach(std::move(roots.front()), parent, scene, beforeHooks);
 }

@@ -27,7 +27,9 @@ public:
     // Sees the attached copy before any Awake or OnEnable of it runs (dependency injection).
     using BeforeHooks = std::function<void(SceneObject&)>;
 
-    // Takes detached prototype roots whose components are all registered component types.
+    // Takes detached prototype roots whose components are all registered component types. A
+    // template asset has exactly one root (the loader refuses any other count); a scene's content
+    // may have any number, none included: an empty scene opens empty.
     Template(std::string address, std::vector<std::unique_ptr<SceneObject>> roots);
     ~Template();
     Template(const Template&) = delete;
@@ -36,14 +38,15 @@ public:
     const std::string& Address() const { return _address; }
     std::size_t RootCount() const { return _roots.size(); }
     const SceneObject& RootAt(std::size_t index) const { return *_roots[index]; }
-    // The single root of a template (scenes may have several).
-    const SceneObject& Root() const { return *_roots.front(); }
+    // The single root of a template. Only for single-rooted content (every template asset):
+    // asserts otherwise, and throws std::logic_error where assertions are compiled out.
+    const SceneObject& Root() const;
     // Objects in the whole tree, roots included.
     std::size_t ObjectCount() const { return _objectCount; }
 
     // Copies the (single-rooted) tree into the world: under parent, else as a root of scene, else
     // of the active scene. beforeHooks sees the whole copy first, then Awake and OnEnable run for
-    // the whole tree. Returns the copy's root. Main thread.
+    // the whole tree. Returns the copy's root. Single-rooted content only, as Root(). Main thread.
     SceneObject& Instantiate(World& world, Transform* parent = nullptr, Scene* scene = nullptr,
                              const BeforeHooks& beforeHooks = {}) const;
     // Copies every root into scene; references between roots are remapped too. beforeHooks sees
@@ -53,6 +56,13 @@ public:
 
     // Detached copies of every root, with references remapped.
     std::vector<std::unique_ptr<SceneObject>> CopyDetached(const ComponentRegistry& registry) const;
+
+    // Where a prototype component was authored: the JSON pointer of its object in the file
+    // ("/objects/4/components/1"), so that a check of the loaded content can name the place of a
+    // fault; empty for a component the loader did not read from a file.
+    std::string SourcePathOf(const Component& prototype) const;
+    // Set by the loader, before the template is shared.
+    void SetSourcePaths(std::vector<std::pair<const Component*, std::string>> paths);
 
 private:
     void Index(const SceneObject& object);
@@ -67,6 +77,7 @@ private:
     // Every prototype object and component, sorted by address, with its slot in a copy: objects
     // take slots 0..ObjectCount-1 depth first, components the slots after them.
     std::vector<std::pair<const Trackable*, std::uint32_t>> _slots;
+    std::vector<std::pair<const Component*, std::string>> _sourcePaths;  // sorted by component
 };
 
 }  // namespace Engine

@@ -1,27 +1,55 @@
 #include "engine/core/Curve.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace Engine {
 
-Curve::Curve(std::vector<CurveKey> keys) { SetKeys(std::move(keys)); }
+namespace {
+
+constexpr std::array<EnumName, 3> InterpolationNames{{
+    {"Constant", static_cast<std::int32_t>(CurveInterpolation::Constant)},
+    {"Linear", static_cast<std::int32_t>(CurveInterpolation::Linear)},
+    {"Tangent", static_cast<std::int32_t>(CurveInterpolation::Tangent)},
+}};
+
+}  // namespace
+
+std::span<const EnumName> EnumNamesOf(CurveInterpolation) {
+    return InterpolationNames;
+}
+
+Curve::Curve(std::vector<CurveKey> keys) {
+    SetKeys(std::move(keys));
+}
 
 void Curve::SetKeys(std::vector<CurveKey> keys) {
     _keys = std::move(keys);
-    std::stable_sort(_keys.begin(), _keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.Time < b.Time; });
+    std::stable_sort(_keys.begin(), _keys.end(),
+                     [](const CurveKey& a, const CurveKey& b) { return a.Time < b.Time; });
 }
 
 float Curve::Evaluate(float t) const {
     if (_keys.empty()) {
         return 0.0f;
     }
-    if (t <= _keys.front().Time) {
+    // NaN fails every comparison below and would send the search past the last key: it reads as
+    // the start. Infinities fall on the ends like any other time outside the keys.
+    if (std::isnan(t) || t <= _keys.front().Time) {
         return _keys.front().Value;
     }
     if (t >= _keys.back().Time) {
         return _keys.back().Value;
     }
-    auto next = std::upper_bound(_keys.begin(), _keys.end(), t, [](float x, const CurveKey& k) { return x < k.Time; });
+    auto next = std::upper_bound(_keys.begin(), _keys.end(), t,
+                                 [](float x, const CurveKey& k) { return x < k.Time; });
+    // Keys made in code may hold a NaN time, which breaks the order the search relies on.
+    if (next == _keys.begin() || next == _keys.end()) {
+        return next == _keys.end() ? _keys.back().Value : _keys.front().Value;
+    }
     const CurveKey& b = *next;
     const CurveKey& a = *(next - 1);
     const float span = b.Time - a.Time;
@@ -30,9 +58,12 @@ float Curve::Evaluate(float t) const {
     }
     const float u = (t - a.Time) / span;
     switch (a.Interpolation) {
-        case CurveInterpolation::Constant: return a.Value;
-        case CurveInterpolation::Linear: return a.Value + (b.Value - a.Value) * u;
-        case CurveInterpolation::Tangent: break;
+        case CurveInterpolation::Constant:
+            return a.Value;
+        case CurveInterpolation::Linear:
+            return a.Value + (b.Value - a.Value) * u;
+        case CurveInterpolation::Tangent:
+            break;
     }
     // Cubic Hermite; tangents are slopes in value per second, hence the span factor.
     const float u2 = u * u;
@@ -45,7 +76,8 @@ float Curve::Evaluate(float t) const {
 }
 
 Curve Curve::Linear01() {
-    return Curve({{0.0f, 0.0f, 1.0f, 1.0f, CurveInterpolation::Linear}, {1.0f, 1.0f, 1.0f, 1.0f, CurveInterpolation::Linear}});
+    return Curve({{0.0f, 0.0f, 1.0f, 1.0f, CurveInterpolation::Linear},
+                  {1.0f, 1.0f, 1.0f, 1.0f, CurveInterpolation::Linear}});
 }
 
 }  // namespace Engine

@@ -8,11 +8,16 @@
 
 namespace Engine {
 
+struct EnumName;
+
 enum class CurveInterpolation : std::int32_t {
     Constant,  // hold the key's value until the next key
     Linear,    // straight line to the next key
     Tangent,   // cubic Hermite with this key's OutTangent and the next key's InTangent
 };
+
+// "Constant", "Linear", "Tangent": how content names the interpolations.
+std::span<const EnumName> EnumNamesOf(CurveInterpolation);
 
 struct CurveKey {
     float Time = 0.0f;

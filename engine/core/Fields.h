@@ -18,6 +18,15 @@
 // object or to a component class or interface, AssetRef<T>, std::vector of any of these, and value
 // types (structs) with a member `void VisitFields(FieldVisitor&)`. A derived component calls its
 // base's VisitFields first.
+//
+// A field the type cannot work without is declared required:
+//
+//           v.Field("_inputHandler", _inputHandler, Engine::Required);
+//
+// The content reader then refuses content that leaves it out, gives it null (a reference, or any
+// element of an array of references), an empty string or address, or an empty array, with a
+// ContentError naming the file and JSON path; the code that uses the field may rely on it being set once the
+// content has loaded. Required fields of a nested value type are checked when the value type is given.
 
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
@@ -44,6 +53,10 @@ struct EnumName {
     std::string_view Name;
     std::int32_t Value;
 };
+
+// Whether content must give a field a value (see the top of this file).
+enum class FieldRule : std::uint8_t { Optional, Required };
+inline constexpr FieldRule Required = FieldRule::Required;
 
 // A reference to another asset by its catalog address; the loader resolves Asset.
 template <class T>
@@ -87,7 +100,8 @@ public:
     virtual ~ArraySlot() = default;
     virtual std::size_t Size() const = 0;
     virtual void Resize(std::size_t size) = 0;
-    // Visits element index as a field named name (the visitor decides what the name looks like).
+    // Visits element index as a field named name (the visitor decides what the name looks like),
+    // under the array's own rule.
     virtual void VisitElement(std::size_t index, std::string_view name, FieldVisitor& v) = 0;
 };
 
@@ -116,7 +130,13 @@ public:
 
     // The one call a type makes per field; picks the right entry above from the field's type.
     template <class T>
-    void Field(std::string_view name, T& field);
+    void Field(std::string_view name, T& field, FieldRule rule = FieldRule::Optional);
+
+    // The rule of the field being visited: valid inside the entries above.
+    FieldRule CurrentRule() const { return _rule; }
+
+private:
+    FieldRule _rule = FieldRule::Optional;
 };
 
 // A visitor that passes over every kind of field; derive from it to act on only some kinds (tests,
@@ -226,7 +246,7 @@ public:
     std::size_t Size() const override { return _vec->size(); }
     void Resize(std::size_t size) override { _vec->resize(size); }
     void VisitElement(std::size_t index, std::string_view name, FieldVisitor& v) override {
-        v.Field(name, (*_vec)[index]);
+        v.Field(name, (*_vec)[index], v.CurrentRule());
     }
 
 private:
@@ -236,7 +256,14 @@ private:
 }  // namespace Internal
 
 template <class T>
-void FieldVisitor::Field(std::string_view name, T& field) {
+void FieldVisitor::Field(std::string_view name, T& field, FieldRule rule) {
+    // The rule holds for this field only: a nested type's own fields set theirs.
+    struct RuleScope {
+        FieldRule& Current;
+        FieldRule Outer;
+        ~RuleScope() { Current = Outer; }
+    } scope{_rule, _rule};
+    _rule = rule;
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> ||
                   std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
                   std::is_same_v<T, Vec4> || std::is_same_v<T, Quat> || std::is_same_v<T, Color> ||

@@ -7,13 +7,25 @@
 //   Ref<IClickHandler> h = handler;  // from an interface pointer of a component (cross-cast)
 //   if (coin) coin->PlayAnim();      // operator-> asserts the target is alive
 //   Coin* c = coin.Get();            // nullptr when empty: the safe accessor
+//
+// operator-> and operator* on an empty Ref are a programmer mistake: they assert where assertions
+// are compiled in, and throw DeadReference elsewhere, which the hook, routine or task boundary
+// catches and logs, so the frame goes on instead of reading freed memory.
 
 #include "engine/core/Trackable.h"
 
 #include <cassert>
+#include <stdexcept>
 #include <type_traits>
 
 namespace Engine {
+
+// Thrown by Ref's operator-> and operator* on an empty Ref where assertions are compiled out.
+class DeadReference : public std::logic_error {
+public:
+    DeadReference()
+        : std::logic_error("a reference was used after its target was destroyed (or never set)") {}
+};
 
 template <class T>
 class Ref {
@@ -24,14 +36,17 @@ public:
     Ref(T& target) { Reset(&target); }
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _ptr(other.Unchecked()), _handle(other.GetHandle()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _ptr(other.Unchecked()), _handle(other.GetHandle()) {}
 
     // The target, or nullptr once it has been destroyed.
     T* Get() const { return _handle.IsAlive() ? _ptr : nullptr; }
     T* operator->() const {
         T* p = Get();
         assert(p != nullptr && "Ref used after its target was destroyed; check it first or use Get()");
+        if (p == nullptr) {
+            throw DeadReference();
+        }
         return p;
     }
     T& operator*() const { return *operator->(); }

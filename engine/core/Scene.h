@@ -44,6 +44,7 @@ private:
     std::string _name;
     std::vector<std::unique_ptr<SceneObject>> _roots;
     bool _unloading = false;
+    bool _closing = false;  // its objects are being torn down (World::CloseScene)
 };
 
 }  // namespace Engine

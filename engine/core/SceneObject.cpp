@@ -30,6 +30,15 @@ bool SceneObject::ActiveInHierarchy() const {
     return true;
 }
 
+bool SceneObject::IsBeingTornDown() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
+        if (o->_tearingDown) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SceneObject::IsDestroyPending() const {
     for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
         if (o->_destroyPending) {
@@ -41,6 +50,16 @@ bool SceneObject::IsDestroyPending() const {
 
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) {
+        return;
+    }
+    if (IsBeingTornDown()) {
+        // Its hooks have run for the last time: switching it off changes nothing that matters,
+        // switching it on would wake components that are already destroyed.
+        if (active) {
+            Log::Warn("SetActive(true) on '{}' refused: it is being destroyed", _name);
+        } else {
+            _activeSelf = false;
+        }
         return;
     }
     const bool before = ActiveInHierarchy();
@@ -84,6 +103,13 @@ void SceneObject::MarkSurviveSceneChange() {
     if (_world == nullptr) {
         return;
     }
+    if (IsBeingTornDown()) {
+        Log::Error(
+            "MarkSurviveSceneChange on '{}' refused: it is being destroyed; mark it before its scene "
+            "closes (in Awake, for instance)",
+            _name);
+        return;
+    }
     SceneObject* root = this;
     while (root->_parent != nullptr) {
         root = root->_parent;
@@ -114,7 +140,8 @@ void SceneObject::SetWorldAndScene(World* world, Scene* scene) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject& child) {
-    auto it = std::find_if(_children.begin(), _children.end(), [&](const auto& c) { return c.get() == &child; });
+    auto it =
+        std::find_if(_children.begin(), _children.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == _children.end()) {
         return nullptr;
     }

@@ -44,6 +44,9 @@ public:
     // Active in the hierarchy only if this object and every parent is active.
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
+    // Runs the Awake / OnEnable or OnDisable hooks of the subtree at once. A hook may switch the
+    // same objects back: the walk then stops where the other one took over, so nothing ends half
+    // on. Switching on an object that is being torn down is refused (logged).
     void SetActive(bool active);
 
     Transform& GetTransform() { return _transform; }
@@ -55,6 +58,9 @@ public:
     bool IsAttached() const { return _world != nullptr; }
     // True once Destroy has been called on this object or an ancestor.
     bool IsDestroyPending() const;
+    // True once this object's teardown (OnDisable, OnDestroy) has begun, or an ancestor's: from then
+    // on it cannot be moved, switched on or kept through a scene change.
+    bool IsBeingTornDown() const;
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -122,6 +128,7 @@ public:
     SceneObject& CreateChild(std::string name);
 
     // Keeps this object's root through scene changes (moved to the world's persistent scene).
+    // Refused (logged) for an object that is being torn down.
     void MarkSurviveSceneChange();
 
     SceneObject* ParentObject() const { return _parent; }
@@ -143,7 +150,8 @@ private:
     bool _activeSelf = true;
     int _layer = DefaultLayer;
     bool _destroyPending = false;
-    bool _removeNow = false;  // torn down this frame, freed in the end-of-frame sweep
+    bool _removeNow = false;    // torn down this frame, freed in the end-of-frame sweep
+    bool _tearingDown = false;  // its teardown has begun (TeardownTree)
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<SceneObject>> _children;

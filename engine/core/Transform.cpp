@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 
 #include <cassert>
+#include <stdexcept>
+#include <string>
 
 namespace Engine {
 
@@ -77,7 +79,9 @@ const Mat4& Transform::LocalToWorld() const {
     return _localToWorld;
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
 Quat Transform::Rotation() const {
     LocalToWorld();
@@ -121,10 +125,15 @@ Transform* Transform::Parent() const {
     return _owner->_parent != nullptr ? &_owner->_parent->_transform : nullptr;
 }
 
-std::size_t Transform::ChildCount() const { return _owner->_children.size(); }
+std::size_t Transform::ChildCount() const {
+    return _owner->_children.size();
+}
 
 Transform& Transform::GetChild(std::size_t index) const {
     assert(index < _owner->_children.size() && "child index out of range");
+    if (index >= _owner->_children.size()) {
+        throw std::out_of_range("child index " + std::to_string(index) + " out of range");
+    }
     return _owner->_children[index]->_transform;
 }
 
@@ -144,7 +153,28 @@ void Transform::SetParent(Transform* parent, KeepWorld keep) {
         return;
     }
     if (parent != nullptr && parent->IsChildOf(*this)) {
-        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", self.Name(), newParent->Name());
+        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", self.Name(),
+                   newParent->Name());
+        return;
+    }
+    // An object whose teardown has begun has run its last hooks; moving it out would keep a dead
+    // object in the world, moving one in would free a live one without its hooks.
+    if (self.IsBeingTornDown()) {
+        Log::Error(
+            "SetParent: '{}' is being destroyed and stays where it is; move it before it (or its "
+            "parent) is destroyed",
+            self.Name());
+        return;
+    }
+    if (newParent != nullptr && newParent->IsBeingTornDown()) {
+        Log::Error("SetParent: '{}' cannot go under '{}', which is being destroyed", self.Name(),
+                   newParent->Name());
+        return;
+    }
+    // The engine is walking a hierarchy to run its hooks, reading its lists of children by index:
+    // the move waits until that walk is over, so that no object of it is skipped.
+    if (self._world != nullptr && self._world->IsWalkingHierarchy()) {
+        self._world->DeferMove(self, newParent, keep);
         return;
     }
     const Vec3 worldPos = Position();

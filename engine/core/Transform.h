@@ -60,7 +60,12 @@ public:
     Transform* Parent() const;
     std::size_t ChildCount() const;
     Transform& GetChild(std::size_t index) const;
-    // Moves this object under parent (nullptr: a root of its scene). Refuses to create a cycle.
+    // Moves this object under parent (nullptr: a root of its scene). Refuses (and logs) a cycle and
+    // a move into or out of a tree that is being torn down. Called from a hook while the engine
+    // walks a hierarchy (Awake, OnEnable, OnDisable, OnDestroy during an activation, deactivation
+    // or teardown), the move is made when that walk is over, before the call that started the walk
+    // (SetActive, Attach, Instantiate, the end of the frame) returns; until then Parent() is the
+    // old parent.
     void SetParent(Transform* parent, KeepWorld keep = KeepWorld::Yes);
     bool IsChildOf(const Transform& ancestor) const;
 

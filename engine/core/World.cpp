@@ -14,6 +14,47 @@ const std::string EmptyName;
 constexpr const char* PersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
 
+// Marks a walk over a hierarchy (its children lists are being read by index); when the outermost
+// one ends, the moves asked for meanwhile are made.
+class HierarchyWalk {
+public:
+    explicit HierarchyWalk(World& world) : _world(world) { ++_world._hierarchyWalks; }
+    ~HierarchyWalk() { _world.EndHierarchyWalk(); }
+    HierarchyWalk(const HierarchyWalk&) = delete;
+    HierarchyWalk& operator=(const HierarchyWalk&) = delete;
+
+private:
+    World& _world;
+};
+
+void World::DeferMove(SceneObject& object, SceneObject* parent, KeepWorld keep) {
+    _deferredMoves.push_back({Ref<SceneObject>(&object), Ref<SceneObject>(parent), parent == nullptr, keep});
+}
+
+void World::EndHierarchyWalk() {
+    if (--_hierarchyWalks > 0 || _applyingMoves) {
+        return;
+    }
+    // A move may start walks of its own, which may ask for more moves: they join this loop.
+    _applyingMoves = true;
+    for (std::size_t i = 0; i < _deferredMoves.size(); ++i) {
+        const DeferredMove move = _deferredMoves[i];
+        SceneObject* object = move.Object.Get();
+        SceneObject* parent = move.Parent.Get();
+        if (object == nullptr) {
+            continue;
+        }
+        if (!move.ToRoot && parent == nullptr) {
+            Log::Warn("SetParent of '{}' dropped: its new parent was destroyed before the move",
+                      object->Name());
+            continue;
+        }
+        object->GetTransform().SetParent(parent != nullptr ? &parent->GetTransform() : nullptr, move.Keep);
+    }
+    _deferredMoves.clear();
+    _applyingMoves = false;
+}
+
 World::World() = default;
 
 World::~World() {
@@ -90,9 +131,19 @@ Scene& World::ReplaceScenes(std::string name) {
 }
 
 void World::CloseScene(Scene& scene) {
-    for (std::size_t i = scene._roots.size(); i-- > 0;) {
-        if (i < scene._roots.size()) {
-            TeardownTree(*scene._roots[i]);
+    scene._closing = true;
+    {
+        HierarchyWalk walk(*this);
+        // Newest root first; again until a pass finds none left, so that a root a hook added (or
+        // one that a hook's move shifted) is torn down too, not freed without its hooks.
+        for (bool again = true; again;) {
+            again = false;
+            for (std::size_t i = scene._roots.size(); i-- > 0;) {
+                if (i < scene._roots.size() && !scene._roots[i]->_tearingDown) {
+                    TeardownTree(*scene._roots[i]);
+                    again = true;
+                }
+            }
         }
     }
     while (!scene._roots.empty()) {
@@ -132,6 +183,14 @@ SceneObject& World::Attach(std::unique_ptr<SceneObject> root, Transform* parent,
         ref.SetWorldAndScene(this, scene);
         ref._transform.ForceInvalidate();
         scene->AddRoot(std::move(root));
+    }
+    if (ref.IsBeingTornDown() || (ref._parent == nullptr && ref._scene->_closing)) {
+        // Under an object (or in a scene) whose teardown has begun: it goes with it, without
+        // waking, so it needs no hooks at all.
+        Log::Warn("'{}' was attached under '{}', which is being destroyed: it is destroyed with it",
+                  ref.Name(), ref._parent != nullptr ? ref._parent->Name() : ref._scene->Name());
+        TeardownTree(ref);
+        return ref;
     }
     if (beforeHooks) {
         beforeHooks(ref);
@@ -221,7 +280,9 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::ActivateTree(SceneObject& object) {
-    // Indices, not iterators: a hook may add components or children while we walk.
+    // Indices, not iterators: a hook may add components or children while we walk. None can leave
+    // the lists meanwhile: a move asked for by a hook waits for the end of the walk.
+    HierarchyWalk walk(*this);
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         if (!object.ActiveInHierarchy()) {
             return;  // a hook switched the object off again
@@ -241,12 +302,16 @@ void World::ActivateTree(SceneObject& object) {
 }
 
 void World::DeactivateTree(SceneObject& object) {
+    HierarchyWalk walk(*this);
     for (std::size_t i = 0; i < object._components.size(); ++i) {
+        if (object.ActiveInHierarchy()) {
+            return;  // a hook switched the object on again, and that walk enabled what it needed
+        }
         DisableComponent(*object._components[i]);
     }
     for (std::size_t i = 0; i < object._children.size(); ++i) {
         SceneObject& child = *object._children[i];
-        if (child._activeSelf) {
+        if (child._activeSelf && !object.ActiveInHierarchy()) {
             DeactivateTree(child);
         }
     }
@@ -266,7 +331,9 @@ void World::TeardownComponent(Component& c) {
 }
 
 void World::TeardownTree(SceneObject& object) {
+    HierarchyWalk walk(*this);
     object._destroyPending = true;
+    object._tearingDown = true;
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         TeardownComponent(*object._components[i]);
     }
@@ -405,6 +472,7 @@ void World::ProcessDestroys() {
     // this same pass), then the memory, in one sweep per container so that destroying many
     // siblings costs no more than walking them once.
     std::vector<SceneObject*> removed;
+    HierarchyWalk walk(*this);
     for (std::size_t i = 0, j = 0; i < _destroyObjects.size() || j < _destroyComponents.size();) {
         for (; j < _destroyComponents.size(); ++j) {
             if (Component* c = _destroyComponents[j].Get()) {

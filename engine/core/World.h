@@ -17,11 +17,13 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 #include <array>
 #include <cassert>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -74,6 +76,9 @@ public:
     void Step(float unscaledDelta);
     bool IsInFrame() const { return _inFrame; }
     FramePhase CurrentPhase() const { return _phase; }
+    // True while the engine walks a hierarchy to run its hooks (activation, deactivation, teardown).
+    // A re-parenting asked for meanwhile waits until the walk is over (Transform::SetParent).
+    bool IsWalkingHierarchy() const { return _hierarchyWalks > 0; }
 
     CallbackId AddPhaseCallback(FramePhase phase, std::function<void()> callback);
     // Called once per fixed physics step with the step length.
@@ -114,6 +119,9 @@ public:
     T& GetModule() const {
         T* m = FindModule<T>();
         assert(m != nullptr && "module not added to this world");
+        if (m == nullptr) {
+            throw std::logic_error(std::string("module not added to this world: ") + typeid(T).name());
+        }
         return *m;
     }
 
@@ -131,6 +139,17 @@ private:
     friend class Component;
     friend class SceneObject;
     friend class Transform;
+    friend class HierarchyWalk;
+
+    // A SetParent asked for during a walk, made once the walk is over.
+    struct DeferredMove {
+        Ref<SceneObject> Object;
+        Ref<SceneObject> Parent;  // empty with ToRoot: a root of its scene
+        bool ToRoot = false;
+        KeepWorld Keep = KeepWorld::Yes;
+    };
+    void DeferMove(SceneObject& object, SceneObject* parent, KeepWorld keep);
+    void EndHierarchyWalk();
 
     struct PhaseCallback {
         CallbackId Id;
@@ -195,6 +214,10 @@ private:
 
     std::vector<std::function<void()>> _shutdownHandlers;
     std::vector<ModuleEntry> _modules;
+
+    int _hierarchyWalks = 0;
+    bool _applyingMoves = false;
+    std::vector<DeferredMove> _deferredMoves;
 
     bool _inFrame = false;
     FramePhase _phase = FramePhase::EndOfFrame;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
+#include <string>
 
 namespace Engine {
 
@@ -41,6 +43,9 @@ Input::~Input() {
 
 const Touch& Input::GetTouch(int index) const {
     assert(index >= 0 && index < TouchCount() && "touch index out of range; check TouchCount() first");
+    if (index < 0 || index >= TouchCount()) {
+        throw std::out_of_range("touch index " + std::to_string(index) + " out of range");
+    }
     return _touches[static_cast<std::size_t>(index)];
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureSource.h"
 #include "engine/render/internal/MeshBuilder.h"
 #include "engine/render/internal/ProceduralTextures.h"
 
@@ -255,7 +256,11 @@ struct RendererState {
             image = MakeProceduralTexture(name);
         } else {
             std::string error;
-            if (!ReadImage(Resolver(name), image, error)) {
+            const std::filesystem::path file = Resolver(name);
+            if (file.empty()) {
+                error = "not a relative path inside the content directory";
+            }
+            if (file.empty() || !ReadImage(file, image, error)) {
                 Log::Warn("Texture '{}' could not be loaded ({}); drawing its meshes untextured", name,
                           error);
                 FailedTextures.insert(name);
@@ -376,7 +381,7 @@ Renderer::Renderer(World& world) : _world(world), _state(std::make_unique<Intern
     s.White = Internal::RendererState::Upload(Internal::MakeProceduralTexture("white"));
     s.Textures.emplace("white", s.White);
     s.Resolver = [&world](std::string_view name) {
-        return world.GetApplication().ContentPath() / std::string(name);
+        return TextureSource::Resolve(world.GetApplication().ContentPath(), name);
     };
 
     glGenVertexArrays(1, &s.TextVao);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -35,6 +36,9 @@ void Canvas::SetMatchWidthOrHeight(float v) {
 UiRect& Canvas::Rect() const {
     UiRect* rect = GetObject().GetComponent<UiRect>();
     assert(rect != nullptr && "a canvas adds its UiRect when it wakes");
+    if (rect == nullptr) {
+        throw std::logic_error("canvas '" + GetObject().Name() + "' has not woken yet: it has no UiRect");
+    }
     return *rect;
 }
 

@@ -3,13 +3,14 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 
-// All of stb_truetype stays inside this file, so other modules may bring their own copy.
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -66,16 +67,48 @@ std::vector<std::span<const std::uint32_t>> SplitLines(const std::vector<std::ui
     return lines;
 }
 
+// Glyphs wider, taller or further from the pen than this many ems are refused as broken.
+constexpr float MaxGlyphEms = 8.0f;
+
+// FreeType's own words for its error codes (its documented way of listing them: FT_ERRORDEF
+// expanded into a switch), whether or not the library was built with error strings.
+const char* ErrorName(FT_Error e) {
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST switch (e) {
+#define FT_ERRORDEF(name, value, text) \
+    case value:                        \
+        return text;
+#define FT_ERROR_END_LIST }
+#include FT_ERRORS_H
+    return nullptr;
+}
+
+std::string ErrorText(FT_Error e) {
+    const char* name = ErrorName(e);
+    return name != nullptr ? std::string(name) : "FreeType error " + std::to_string(e);
+}
+
 }  // namespace
 
 std::span<const EnumName> EnumNamesOf(TextAlignment) {
     return AlignmentNames;
 }
 
+// FreeType reads the font: it is built for files nobody vouches for, so a truncated or hostile
+// font is an error here, never a read past the end of the file.
 struct Font::Backend {
-    std::vector<unsigned char> Data;
-    stbtt_fontinfo Info{};
-    float Scale = 0.0f;  // font units to atlas pixels
+    std::vector<unsigned char> Data;  // FreeType reads the face from here for as long as it lives
+    FT_Library Library = nullptr;
+    FT_Face Face = nullptr;
+
+    ~Backend() {
+        if (Face != nullptr) {
+            FT_Done_Face(Face);
+        }
+        if (Library != nullptr) {
+            FT_Done_FreeType(Library);
+        }
+    }
 };
 
 Font::~Font() = default;
@@ -87,60 +120,95 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
             path.string(), "",
             "cannot open the font file (on Debian the DejaVu fonts come with the package fonts-dejavu-core)");
     }
+    std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return FromMemory(path, std::move(data));
+}
+
+std::shared_ptr<const Font> Font::FromMemory(const std::filesystem::path& name,
+                                             std::vector<unsigned char> data) {
     auto backend = std::make_unique<Backend>();
-    backend->Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(backend->Data.data(), 0);
-    if (backend->Data.empty() || offset < 0 ||
-        !stbtt_InitFont(&backend->Info, backend->Data.data(), offset)) {
-        throw ContentError(path.string(), "", "not a TrueType font");
+    backend->Data = std::move(data);
+    const std::string file = name.string();
+    if (backend->Data.empty()) {
+        throw ContentError(file, "", "not a font: the file is empty");
+    }
+    if (FT_Init_FreeType(&backend->Library) != 0) {
+        backend->Library = nullptr;
+        throw ContentError(file, "", "the font library could not start");
+    }
+    // The spread of the distance field, in pixels: the same 128 + 128 * distance / spread bytes
+    // the text shader expects.
+    FT_Int spread = SdfPadding;
+    FT_Property_Set(backend->Library, "sdf", "spread", &spread);
+    FT_Property_Set(backend->Library, "bsdf", "spread", &spread);
+    if (const FT_Error e = FT_New_Memory_Face(backend->Library, backend->Data.data(),
+                                              static_cast<FT_Long>(backend->Data.size()), 0, &backend->Face);
+        e != 0) {
+        backend->Face = nullptr;
+        throw ContentError(file, "", "not a font FreeType can read (" + ErrorText(e) + ")");
+    }
+    FT_Face face = backend->Face;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+        throw ContentError(file, "", "not a scalable (outline) font");
+    }
+    if (const FT_Error e = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(BakeSize)); e != 0) {
+        throw ContentError(file, "", "the font cannot be sized (" + ErrorText(e) + ")");
     }
 
     std::shared_ptr<Font> font(new Font());  // private constructor: make_shared cannot reach it
-    font->_path = path;
-    stbtt_fontinfo& info = backend->Info;
-    backend->Scale = stbtt_ScaleForMappingEmToPixels(&info, BakeSize);
-    const float perEm = backend->Scale / BakeSize;  // font units to pixels of size
-    int ascent = 0;
-    int descent = 0;
-    int gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    font->_ascent = static_cast<float>(ascent) * perEm;
-    font->_descent = static_cast<float>(descent) * perEm;
-    font->_lineHeight = static_cast<float>(ascent - descent + gap) * perEm;
+    font->_path = name;
+    const float perEm = 1.0f / static_cast<float>(face->units_per_EM);  // font units to pixels of size
+    font->_ascent = static_cast<float>(face->ascender) * perEm;
+    font->_descent = static_cast<float>(face->descender) * perEm;
+    font->_lineHeight = static_cast<float>(face->height) * perEm;
+    font->_kerning = FT_HAS_KERNING(face);
 
-    // Measure every glyph's distance field (the box stb's SDF would have: the bitmap box grown by
-    // the padding), then pack them on shelves of a 512-wide atlas. The fields themselves are baked
-    // on first use (AtlasPixels).
+    // Measure every glyph's distance field (the outline's pixel box grown by the spread), then pack
+    // them on shelves of a 512-wide atlas. The fields themselves are baked on first use
+    // (AtlasPixels). A glyph the file cannot give is left out and draws as '?'.
     struct Measured {
         Glyph G;
         int W = 0;
         int H = 0;
+        int Left = 0;  // atlas pixels: the field's left column and top row from the pen, y up
+        int Top = 0;
     };
     std::vector<Measured> measured;
     auto measure = [&](std::uint32_t cp) {
-        if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0 && cp != '?') {
+        const FT_UInt index = FT_Get_Char_Index(face, cp);
+        if (index == 0 && cp != '?') {
+            return;
+        }
+        if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
             return;
         }
         Measured m;
         m.G.Codepoint = cp;
-        int advance = 0;
-        int bearing = 0;
-        stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
-        m.G.Advance = static_cast<float>(advance) * perEm;
-        int ix0 = 0;
-        int iy0 = 0;
-        int ix1 = 0;
-        int iy1 = 0;
-        stbtt_GetCodepointBitmapBox(&info, static_cast<int>(cp), backend->Scale, backend->Scale, &ix0, &iy0,
-                                    &ix1, &iy1);
-        if (ix0 != ix1 && iy0 != iy1) {
-            const int xoff = ix0 - SdfPadding;
-            const int yoff = iy0 - SdfPadding;
-            m.W = ix1 - ix0 + 2 * SdfPadding;
-            m.H = iy1 - iy0 + 2 * SdfPadding;
+        m.G.Index = index;
+        m.G.Advance = static_cast<float>(face->glyph->advance.x) / 64.0f / BakeSize;
+        if (!std::isfinite(m.G.Advance) || std::abs(m.G.Advance) > MaxGlyphEms) {
+            return;
+        }
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        const long x0 = box.xMin >> 6;
+        const long y0 = box.yMin >> 6;
+        const long x1 = (box.xMax + 63) >> 6;
+        const long y1 = (box.yMax + 63) >> 6;
+        if (x1 > x0 && y1 > y0) {
+            // A glyph box bigger than a few ems is a broken file, not a glyph: it would need an
+            // atlas of any size.
+            constexpr long Limit = static_cast<long>(MaxGlyphEms * BakeSize);
+            if (x1 - x0 > Limit || y1 - y0 > Limit || std::abs(x0) > Limit || std::abs(y1) > Limit) {
+                return;
+            }
+            m.W = static_cast<int>(x1 - x0) + 2 * SdfPadding;
+            m.H = static_cast<int>(y1 - y0) + 2 * SdfPadding;
+            m.Left = static_cast<int>(x0) - SdfPadding;
+            m.Top = static_cast<int>(y1) + SdfPadding;
             m.G.HasBitmap = true;
-            // stb measures y downwards from the baseline to the bitmap's top row.
-            m.G.Offset = Vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + m.H))) / BakeSize;
+            m.G.Offset = Vec2(static_cast<float>(m.Left), static_cast<float>(m.Top - m.H)) / BakeSize;
             m.G.Extent = Vec2(static_cast<float>(m.W), static_cast<float>(m.H)) / BakeSize;
         }
         measured.push_back(m);
@@ -150,6 +218,14 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
     }
     for (std::uint32_t cp = 160; cp < 256; ++cp) {
         measure(cp);
+    }
+    if (std::none_of(measured.begin(), measured.end(),
+                     [](const Measured& m) { return m.G.Codepoint == '?'; })) {
+        // Every unknown character draws as '?': a font without one gets a blank of half an em.
+        Measured blank;
+        blank.G.Codepoint = '?';
+        blank.G.Advance = 0.5f;
+        measured.push_back(blank);
     }
 
     constexpr int AtlasWidth = 512;
@@ -180,7 +256,7 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
         m.G.UvMax = {static_cast<float>(px + m.W) / AtlasWidth, static_cast<float>(py + m.H) / height};
         font->_glyphs.push_back(m.G);
         if (m.G.HasBitmap) {
-            font->_places.push_back({m.G.Codepoint, px, py, m.W, m.H});
+            font->_places.push_back({m.G.Index, px, py, m.W, m.H, m.Left, m.Top});
         }
     }
     std::sort(font->_glyphs.begin(), font->_glyphs.end(),
@@ -198,25 +274,35 @@ const std::vector<std::uint8_t>& Font::AtlasPixels() const {
     }
     _baked = true;
     _atlas.assign(static_cast<std::size_t>(_atlasWidth) * _atlasHeight, 0);
+    FT_Face face = _backend->Face;
     for (const Place& place : _places) {
-        int w = 0;
-        int h = 0;
-        int xoff = 0;
-        int yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetCodepointSDF(&_backend->Info, _backend->Scale, static_cast<int>(place.Codepoint),
-                                  SdfPadding, 128, 128.0f / SdfPadding, &w, &h, &xoff, &yoff);
-        if (sdf == nullptr) {
+        if (FT_Load_Glyph(face, place.Index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) {
+            continue;  // the glyph stays blank
+        }
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr) {
             continue;
         }
-        // The measured box and the baked one are the same box; copy no more than was measured.
-        const int rows = std::min(h, place.H);
-        const int cols = std::min(w, place.W);
+        // FreeType's box and the measured one should agree; place by its own corner and copy only
+        // what falls inside the measured box.
+        const int dx = face->glyph->bitmap_left - place.Left;
+        const int dy = place.Top - face->glyph->bitmap_top;
+        const int rows = static_cast<int>(bitmap.rows);
+        const int cols = static_cast<int>(bitmap.width);
         for (int row = 0; row < rows; ++row) {
-            std::copy_n(sdf + static_cast<std::ptrdiff_t>(row) * w, cols,
-                        _atlas.begin() + static_cast<std::ptrdiff_t>(place.Y + row) * _atlasWidth + place.X);
+            const int to = row + dy;
+            if (to < 0 || to >= place.H) {
+                continue;
+            }
+            const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+            for (int col = 0; col < cols; ++col) {
+                const int tx = col + dx;
+                if (tx >= 0 && tx < place.W) {
+                    _atlas[static_cast<std::size_t>(place.Y + to) * _atlasWidth + place.X + tx] = src[col];
+                }
+            }
         }
-        stbtt_FreeSDF(sdf, nullptr);
     }
     return _atlas;
 }
@@ -228,8 +314,16 @@ const Font::Glyph& Font::Find(std::uint32_t codepoint) const {
 }
 
 float Font::Kerning(std::uint32_t a, std::uint32_t b) const {
-    const int kern = stbtt_GetCodepointKernAdvance(&_backend->Info, static_cast<int>(a), static_cast<int>(b));
-    return static_cast<float>(kern) * _backend->Scale / BakeSize;
+    if (!_kerning) {
+        return 0.0f;
+    }
+    FT_Vector delta{0, 0};
+    if (FT_Get_Kerning(_backend->Face, Find(a).Index, Find(b).Index, FT_KERNING_UNSCALED, &delta) != 0) {
+        return 0.0f;
+    }
+    const float kern = static_cast<float>(delta.x) / static_cast<float>(_backend->Face->units_per_EM);
+    // A kerning pair from a broken table must not throw a line across the screen.
+    return std::isfinite(kern) && std::abs(kern) <= 1.0f ? kern : 0.0f;
 }
 
 float Font::LineWidth(std::span<const std::uint32_t> line, float size) const {

@@ -1,9 +1,10 @@
 #pragma once
-// Font: a TrueType font baked once into a signed-distance atlas, so text stays crisp at any size
-// and any canvas scale from one texture. Glyph metrics are kept per pixel of font size; a size of
-// 40 means an em of 40 reference pixels.
+// Font: a TrueType / OpenType font baked once into a signed-distance atlas, so text stays crisp at
+// any size and any canvas scale from one texture. Glyph metrics are kept per pixel of font size; a
+// size of 40 means an em of 40 reference pixels.
 //
-// The atlas covers printable ASCII and Latin-1; other characters draw as '?'.
+// The atlas covers printable ASCII and Latin-1; other characters draw as '?'. Files are read by
+// FreeType, which is built for untrusted input: a truncated or broken file is a ContentError.
 
 #include "engine/core/Math.h"
 
@@ -44,8 +45,12 @@ public:
     static constexpr float BakeSize = 48.0f;  // pixels per em in the atlas
     static constexpr int SdfPadding = 6;      // pixels of distance field around each glyph
 
-    // Reads and bakes the font. A missing or unreadable file raises ContentError naming the path.
+    // Reads and measures the font. A missing, unreadable or broken file raises ContentError naming
+    // the path.
     static std::shared_ptr<const Font> Load(const std::filesystem::path& path);
+    // The same from bytes already in memory; name is what errors call the font.
+    static std::shared_ptr<const Font> FromMemory(const std::filesystem::path& name,
+                                                  std::vector<unsigned char> data);
     ~Font();
 
     const std::filesystem::path& Path() const { return _path; }
@@ -71,9 +76,10 @@ public:
 private:
     struct Glyph {
         std::uint32_t Codepoint = 0;
-        float Advance = 0.0f;  // per pixel of size
-        Vec2 Offset{0.0f};     // lower-left of the bitmap from the pen on the baseline, per pixel of size
-        Vec2 Extent{0.0f};     // bitmap size per pixel of size
+        std::uint32_t Index = 0;  // the glyph in the font file
+        float Advance = 0.0f;     // per pixel of size
+        Vec2 Offset{0.0f};        // lower-left of the bitmap from the pen on the baseline, per pixel of size
+        Vec2 Extent{0.0f};        // bitmap size per pixel of size
         Vec2 UvMin{0.0f};
         Vec2 UvMax{0.0f};
         bool HasBitmap = false;
@@ -92,14 +98,17 @@ private:
     float _ascent = 0.0f;
     float _descent = 0.0f;
     float _lineHeight = 0.0f;
+    bool _kerning = false;
     int _atlasWidth = 0;
     int _atlasHeight = 0;
     struct Place {
-        std::uint32_t Codepoint = 0;
-        int X = 0;
+        std::uint32_t Index = 0;  // the glyph in the font file
+        int X = 0;                // the field's box in the atlas, row 0 at the top
         int Y = 0;
         int W = 0;
         int H = 0;
+        int Left = 0;  // the box's left column and top row from the pen, in atlas pixels, y up
+        int Top = 0;
     };
     std::vector<Place> _places;  // where each glyph's field goes in the atlas
     mutable std::vector<std::uint8_t> _atlas;

@@ -1,13 +1,46 @@
 #include "engine/ui/FontLibrary.h"
 
+#include "engine/core/Log.h"
+
+#include <exception>
+
 namespace Engine {
 
-std::shared_ptr<const Font> FontLibrary::Get(const std::filesystem::path& path) {
+std::filesystem::path FontLibrary::Resolve(const std::filesystem::path& contentDir, const std::string& name) {
+    const std::filesystem::path path(name);
+    return path.is_absolute() ? path : contentDir / path;
+}
+
+std::shared_ptr<const Font> FontLibrary::TryLoad(const std::filesystem::path& path) {
     auto it = _fonts.find(path);
-    if (it == _fonts.end()) {
-        it = _fonts.emplace(path, Font::Load(path)).first;
+    if (it != _fonts.end()) {
+        return it->second;
     }
-    return it->second;
+    std::shared_ptr<const Font> font;
+    try {
+        font = Font::Load(path);
+    } catch (const std::exception& e) {
+        Log::Error("Font '{}' cannot be used: {}", path.string(), e.what());
+    }
+    _fonts.emplace(path, font);
+    return font;
+}
+
+std::shared_ptr<const Font> FontLibrary::Get(const std::filesystem::path& path) {
+    if (auto font = TryLoad(path)) {
+        return font;
+    }
+    const std::filesystem::path fallback(Font::DefaultPath);
+    if (path == fallback) {
+        return nullptr;
+    }
+    auto font = TryLoad(fallback);
+    // Remembered under the broken path too, so the error above is the only line about it.
+    _fonts[path] = font;
+    if (font) {
+        Log::Warn("Text set in '{}' is drawn in the default font '{}'", path.string(), fallback.string());
+    }
+    return font;
 }
 
 }  // namespace Engine

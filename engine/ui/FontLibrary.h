@@ -1,23 +1,36 @@
 #pragma once
-// FontLibrary: the fonts a world has loaded, each baked once and shared by every text. A world
+// FontLibrary: the fonts a world has loaded, each read once and shared by every text. A world
 // module; Text adds it to its world when the first text wakes.
+//
+// A font that cannot be used (missing, not a font, truncated) is a content fault, but it must not
+// leave a level without words: Get logs it once and hands out the default font instead. Only if the
+// default cannot be read either is there no font (nullptr), and text draws nothing.
 
 #include "engine/ui/Font.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace Engine {
 
 class FontLibrary {
 public:
-    // The font at path, loading it on first use; raises ContentError naming the path if missing.
+    // Where a text's font name points: an absolute path as it is (the system's fonts), a relative
+    // one inside the content directory.
+    static std::filesystem::path Resolve(const std::filesystem::path& contentDir, const std::string& name);
+
+    // The font at path, loaded on first use; the default font if it cannot be used (logged once);
+    // nullptr if neither can.
     std::shared_ptr<const Font> Get(const std::filesystem::path& path);
     std::shared_ptr<const Font> Default() { return Get(Font::DefaultPath); }
 
 private:
-    std::map<std::filesystem::path, std::shared_ptr<const Font>> _fonts;
+    // The font at path, or nullptr after logging why not (once per path).
+    std::shared_ptr<const Font> TryLoad(const std::filesystem::path& path);
+
+    std::map<std::filesystem::path, std::shared_ptr<const Font>> _fonts;  // nullptr: cannot be used
 };
 
 }  // namespace Engine

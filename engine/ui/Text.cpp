@@ -11,29 +11,43 @@ namespace Engine {
 void Text::SetFontPath(std::string path) {
     _fontPath = std::move(path);
     _font.reset();
+    _fontLooked = false;
 }
 
-const Font& Text::GetFont() const {
-    if (_font == nullptr) {
+const Font* Text::GetFont() const {
+    if (!_fontLooked) {
         World* world = GetObject().GetWorld();
         assert(world != nullptr && "a text needs to be in a world to find its font");
+        if (world == nullptr) {
+            return nullptr;
+        }
         FontLibrary* library = world->FindModule<FontLibrary>();
         if (library == nullptr) {
             library = &world->AddModule(std::make_unique<FontLibrary>());
         }
-        _font = library->Get(_fontPath);
+        _font = library->Get(FontLibrary::Resolve(world->GetApplication().ContentPath(), _fontPath));
+        _fontLooked = true;
     }
-    return *_font;
+    return _font.get();
+}
+
+Vec2 Text::PreferredSize() const {
+    const Font* font = GetFont();
+    return font != nullptr ? font->Measure(_text, _fontSize) : Vec2(0.0f);
 }
 
 std::vector<GlyphQuad> Text::Layout() const {
+    const Font* font = GetFont();
+    if (font == nullptr) {
+        return {};
+    }
     const UiRect* rect = Rect();
-    return GetFont().Layout(_text, _fontSize, rect != nullptr ? rect->LocalRect() : Engine::Rect{},
-                            _alignment);
+    return font->Layout(_text, _fontSize, rect != nullptr ? rect->LocalRect() : Engine::Rect{}, _alignment);
 }
 
 void Text::Awake() {
-    // Load the font as the label appears, so a missing file is reported where it is used.
+    // Load the font as the label appears, so a font that cannot be used is reported when the text
+    // first shows rather than when it is first drawn.
     GetFont();
 }
 

@@ -17,17 +17,22 @@ public:
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float size) { _fontSize = size < 0.0f ? 0.0f : size; }
+    // Negative, NaN and infinite sizes read as 0: nothing is drawn rather than glyphs at NaN.
+    void SetFontSize(float size) { _fontSize = size > 0.0f && size <= MaxFontSize ? size : 0.0f; }
+    static constexpr float MaxFontSize = 100000.0f;
     TextAlignment Alignment() const { return _alignment; }
     void SetAlignment(TextAlignment a) { _alignment = a; }
-    // The font file; the default is DejaVu Sans.
+    // The font file: an absolute path (a system font), or a path inside the content directory. The
+    // default is DejaVu Sans.
     const std::string& FontPath() const { return _fontPath; }
     void SetFontPath(std::string path);
 
-    // The font, loaded through the world's FontLibrary on first use (ContentError if missing).
-    const Font& GetFont() const;
+    // The font, loaded through the world's FontLibrary on first use. A font that cannot be used is
+    // logged once and the default font stands in; nullptr only when no font can be read at all,
+    // and then the text draws nothing.
+    const Font* GetFont() const;
     // Size of the text as laid out, in reference pixels.
-    Vec2 PreferredSize() const { return GetFont().Measure(_text, _fontSize); }
+    Vec2 PreferredSize() const;
     // Glyph boxes in this object's local units (relative to its pivot).
     std::vector<GlyphQuad> Layout() const;
 
@@ -40,6 +45,7 @@ private:
     TextAlignment _alignment = TextAlignment::MiddleCenter;
     std::string _fontPath = Font::DefaultPath;
     mutable std::shared_ptr<const Font> _font;
+    mutable bool _fontLooked = false;
 };
 
 }  // namespace Engine

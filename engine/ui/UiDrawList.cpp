@@ -64,7 +64,7 @@ void Draw(SceneObject& o, std::vector<UiQuad>& out) {
                     q.Tint = tint;
                     q.UvMin = g.UvMin;
                     q.UvMax = g.UvMax;
-                    q.GlyphFont = &text->GetFont();
+                    q.GlyphFont = text->GetFont();
                     out.push_back(std::move(q));
                 }
             }

@@ -19,25 +19,14 @@
 
 namespace Gameplay {
 
-namespace {
-
-template <class T>
-T& Required(const Engine::Ref<T>& ref, const Engine::SceneObject& owner, const char* field) {
-    T* target = ref.Get();
-    if (target == nullptr) {
-        throw std::runtime_error("level controller on '" + owner.Name() + "' has no " + field);
-    }
-    return *target;
-}
-
-}  // namespace
-
 void GameController::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_toiletRollsController", _toiletRollsController);
-    v.Field("_inputHandler", _inputHandler);
-    v.Field("_canvas", _canvas);
+    // The level cannot be played or won without these; the content reader refuses a template that
+    // leaves one out, so the code below can rely on them.
+    v.Field("_toiletRollsController", _toiletRollsController, Engine::Required);
+    v.Field("_inputHandler", _inputHandler, Engine::Required);
+    v.Field("_canvas", _canvas, Engine::Required);
     v.Field("_particleConfetti", _particleConfetti);
-    v.Field("_windowsController", _windowsController);
+    v.Field("_windowsController", _windowsController, Engine::Required);
 }
 
 void GameController::Awake() {
@@ -45,7 +34,7 @@ void GameController::Awake() {
 }
 
 Engine::SceneObject& GameController::Canvas() {
-    return Required(_canvas, GetObject(), "_canvas");
+    return *_canvas;
 }
 
 Services::PersistentProgress::IPersistentProgressService& GameController::Progress() const {
@@ -68,9 +57,8 @@ void GameController::Construct(Infrastructure::Factory::Interface::IMainGameplay
     _progressService = &progressService;
     _currentLevel = currentLevel;
     _gameFactory = &mainGameplayFactory;
-    Required(_toiletRollsController, GetObject(), "_toiletRollsController").Construct(*this);
-    Required(_windowsController, GetObject(), "_windowsController")
-        .ShowWindow(UI::Windows::WindowType::Gameplay);
+    _toiletRollsController->Construct(*this);
+    _windowsController->ShowWindow(UI::Windows::WindowType::Gameplay);
 }
 
 void GameController::AddCoin(std::int32_t amount) {
@@ -78,7 +66,7 @@ void GameController::AddCoin(std::int32_t amount) {
 }
 
 void GameController::Win() {
-    Required(_inputHandler, GetObject(), "_inputHandler").SetIsActive(false);
+    _inputHandler->SetIsActive(false);
     Factory().IncreaseLevelOrRandomLevel();
     Data::DataGame& progress = *Progress().Progress();
     // A total at the top of the int32 range stays there rather than wrapping to a negative total.
@@ -111,7 +99,7 @@ void GameController::OpenWinWindow() {
     if (_adapterWin) {
         _adapterWin->SetCoins(Progress().Progress()->CountCoin, _countCoinOnLevel);
     }
-    Required(_windowsController, GetObject(), "_windowsController").ShowWindow(UI::Windows::WindowType::Win);
+    _windowsController->ShowWindow(UI::Windows::WindowType::Win);
 }
 
 void GameController::SetWindowAdapter(

@@ -15,6 +15,7 @@
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
 #include "Infrastructure/LoadingCurtain.h"
+#include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
 #include "UI/SaveNotice.h"
 #include "UI/Windows/Animations/AnimationWindowFade.h"
@@ -23,6 +24,7 @@
 #include "UI/Windows/Lose/WindowLose.h"
 #include "UI/Windows/Win/WindowWin.h"
 #include "UI/Windows/WindowsController.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace Infrastructure {
@@ -51,6 +53,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::Tutorial::Steps::StepTutorialWaitClick>("StepTutorialWaitClick");
     components.Register<Gameplay::Tutorial::TutorialPointer>("TutorialPointer");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
+    assets.RegisterRecord<Readme>("Readme");
 }
 
 }  // namespace Infrastructure

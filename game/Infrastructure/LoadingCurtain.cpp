@@ -6,7 +6,6 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace Infrastructure {
 
@@ -15,7 +14,7 @@ void LoadingCurtain::Awake() {
 }
 
 void LoadingCurtain::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_curtain", _curtain);
+    v.Field("_curtain", _curtain, Engine::Required);
     v.Field("_durationFade", _durationFade);
 }
 
@@ -35,13 +34,7 @@ void LoadingCurtain::StartDoFade(float value) {
 }
 
 Engine::Routine LoadingCurtain::DoFade(float value) {
-    auto curtain = [this]() -> Engine::CanvasGroup& {
-        Engine::CanvasGroup* group = _curtain.Get();
-        if (group == nullptr) {
-            throw std::runtime_error("the loading curtain has no canvas group to fade (_curtain is not set)");
-        }
-        return *group;
-    };
+    auto curtain = [this]() -> Engine::CanvasGroup& { return *_curtain; };
     // A fade-out lets touches through from its first step, not from its end.
     curtain().SetCatchesTouches(value == 1.0f);
     _pastTime = 0.0f;

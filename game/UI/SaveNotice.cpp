@@ -6,8 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/di/Injection.h"
 
-#include <stdexcept>
-
 namespace UI {
 
 void SaveNotice::DescribeType(Engine::ComponentType<SaveNotice>& type) {
@@ -15,7 +13,7 @@ void SaveNotice::DescribeType(Engine::ComponentType<SaveNotice>& type) {
 }
 
 void SaveNotice::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_label", _label);
+    v.Field("_label", _label, Engine::Required);
 }
 
 void SaveNotice::Construct(Services::SaveLoad::ISaveStatus& saveStatus) {
@@ -23,9 +21,6 @@ void SaveNotice::Construct(Services::SaveLoad::ISaveStatus& saveStatus) {
 }
 
 void SaveNotice::Awake() {
-    if (_label.Get() == nullptr) {
-        throw std::runtime_error("save notice '" + GetObject().Name() + "' has no _label");
-    }
     Refresh();
 }
 

@@ -254,8 +254,9 @@ TEST_F(LevelFlow, TheWinWindowCountsUpFromItsStartAndClampsIt) {
         std::string LevelText, Start;
         std::vector<std::string> Counts;
     };
-    for (const Case& c : {Case{10, 3, "3", "7", {"8", "9", "10"}},
-                          Case{2, 5, "5", "0", {"1", "2", "3", "4", "5"}}, Case{6, 0, "0", "6", {}}}) {
+    for (const Case& c :
+         {Case{10, 3, "3", "7", {"8", "9", "10"}}, Case{2, 5, "5", "0", {"1", "2", "3", "4", "5"}},
+          Case{6, 0, "0", "6", {}}, Case{1500, 2, "2", "1.4K", {"1.4K", "1.5K"}}}) {
         SCOPED_TRACE(std::to_string(c.Total) + "/" + std::to_string(c.OnLevel));
         win.SetCoins(c.Total, c.OnLevel);
         EXPECT_EQ(levelLabel.GetText(), c.LevelText);
@@ -317,12 +318,18 @@ TEST_F(LevelFlow, AdaptersGoToEveryViewOfTheCanvassDirectChildrenOnly) {
       {"id": 5, "name": "Canvas", "parent": 1, "components": [
         {"type": "Canvas"}, {"type": "WindowsController", "id": 6, "_baseWindows": [8]}]},
       {"id": 7, "name": "Two Views", "parent": 5, "components": [
-        {"type": "Button", "id": 10}, {"type": "Text", "id": 11},
-        {"type": "WindowGameplay", "id": 8, "_buttonReload": 10, "_textCurrentLevel": 11},
-        {"type": "WindowLose", "id": 9, "_windowType": "Lose", "_buttonRetry": 10}]},
+        {"type": "Button", "id": 10}, {"type": "Text", "id": 11}, {"type": "CanvasGroup", "id": 16},
+        {"type": "AnimationWindowFade", "id": 17, "_target": 16},
+        {"type": "WindowGameplay", "id": 8, "_buttonReload": 10, "_textCurrentLevel": 11,
+         "_animationWindow": {"_animationWindows": [17]}},
+        {"type": "WindowLose", "id": 9, "_windowType": "Lose", "_buttonRetry": 10,
+         "_animationWindow": {"_animationWindows": [17]}}]},
       {"id": 12, "name": "Holder", "parent": 5},
       {"id": 13, "name": "Deep", "parent": 12, "components": [
-        {"type": "Button", "id": 14}, {"type": "WindowWin", "id": 15, "_windowType": "Win", "_buttonNext": 14}]}
+        {"type": "Button", "id": 14}, {"type": "Text", "id": 18},
+        {"type": "WindowWin", "id": 15, "_windowType": "Win", "_buttonNext": 14,
+         "_animationWindow": {"_animationWindows": [17]}, "_prefabCoinSpawn": "UI/Coin Icon.prefab",
+         "_transformCoinOnLevel": 13, "_transformCoin": 13, "_textCountCoinOnLevel": 18, "_textCountCoin": 18}]}
     ]})";
     Factory().Cleanup();  // forget the cached template, so the file is read again
     Factory().NextLevel();

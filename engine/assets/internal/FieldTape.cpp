@@ -1,6 +1,7 @@
 #include "engine/assets/internal/FieldTape.h"
 
 #include <cassert>
+#include <stdexcept>
 
 namespace Engine::Internal {
 
@@ -84,8 +85,14 @@ private:
     template <class T>
     const T& Next() {
         assert(_next < _in->size() && "the copy describes more fields than its source");
+        if (_next >= _in->size()) {
+            throw std::logic_error("a template copy describes more fields than its source");
+        }
         const T* v = std::get_if<T>(&(*_in)[_next++]);
         assert(v != nullptr && "the copy describes its fields differently from its source");
+        if (v == nullptr) {
+            throw std::logic_error("a template copy describes its fields differently from its source");
+        }
         return *v;
     }
 

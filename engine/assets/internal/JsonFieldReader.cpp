@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace Engine::Internal {
@@ -13,12 +14,6 @@ namespace Engine::Internal {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::array<EnumName, 3> InterpolationNames{{
-    {"Constant", static_cast<std::int32_t>(CurveInterpolation::Constant)},
-    {"Linear", static_cast<std::int32_t>(CurveInterpolation::Linear)},
-    {"Tangent", static_cast<std::int32_t>(CurveInterpolation::Tangent)},
-}};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -66,7 +61,7 @@ void JsonFieldReader::Read(const Json& object, const std::string& path,
 
 void JsonFieldReader::PushObject(const Json& json, std::string path,
                                  std::initializer_list<std::string_view> reserved) {
-    Frame f{FrameKind::Object, &json, std::move(path), 0, {}, std::vector<std::string_view>(reserved)};
+    Frame f{FrameKind::Object, &json, std::move(path), 0, {}, std::vector<std::string_view>(reserved), {}};
     for (std::string_view r : f.Reserved) {
         if (json.contains(r)) {
             ++f.Found;
@@ -85,9 +80,14 @@ void JsonFieldReader::PopObject() {
             const bool claimed =
                 std::find(f.Claimed.begin(), f.Claimed.end(), &it.value()) != f.Claimed.end();
             if (!reserved && !claimed) {
-                throw ContentError(_file, f.Path + "/" + ContentError::PointerToken(it.key()), "unknown field");
+                throw ContentError(_file, f.Path + "/" + ContentError::PointerToken(it.key()),
+                                   "unknown field");
             }
         }
+    }
+    if (!f.MissingRequired.empty()) {
+        throw ContentError(_file, f.Path + "/" + ContentError::PointerToken(f.MissingRequired),
+                           "missing: this field is required");
     }
     _frames.pop_back();
 }
@@ -104,6 +104,11 @@ const Json* JsonFieldReader::Lookup(std::string_view name) {
     }
     auto it = f.Json->find(name);
     if (it == f.Json->end()) {
+        // Reported when the object is done, after its unknown keys: "_animaton" is more help than
+        // "_animation is missing".
+        if (CurrentRule() == FieldRule::Required && f.MissingRequired.empty()) {
+            f.MissingRequired = std::string(name);
+        }
         return nullptr;
     }
     ++f.Found;
@@ -143,12 +148,22 @@ void JsonFieldReader::Value(std::string_view name, std::int32_t& v) {
     }
 }
 
+float JsonFieldReader::FiniteFloat(std::string_view name, const Json& j) const {
+    // The one rule for every float of the content: 1e39 would read as infinity, and an infinite
+    // position, radius or duration poisons everything computed from it.
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Fail(name, "number out of range: " + j.dump() + " is not a finite 32-bit float");
+    }
+    return static_cast<float>(d);
+}
+
 void JsonFieldReader::Value(std::string_view name, float& v) {
     if (const Json* j = Lookup(name)) {
         if (!j->is_number()) {
             Fail(name, "expected a number");
         }
-        v = j->get<float>();
+        v = FiniteFloat(name, *j);
     }
 }
 
@@ -156,6 +171,9 @@ void JsonFieldReader::Value(std::string_view name, std::string& v) {
     if (const Json* j = Lookup(name)) {
         if (!j->is_string()) {
             Fail(name, "expected a string");
+        }
+        if (CurrentRule() == FieldRule::Required && j->get_ref<const std::string&>().empty()) {
+            Fail(name, "empty: this field is required");
         }
         v = j->get<std::string>();
     }
@@ -168,7 +186,7 @@ void JsonFieldReader::ReadNumbers(std::string_view name, const Json& j, float* o
         Fail(name, std::string("expected ") + what);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        out[i] = j[i].get<float>();
+        out[i] = FiniteFloat(name, j[i]);
     }
 }
 
@@ -235,14 +253,13 @@ void JsonFieldReader::Value(std::string_view name, Curve& v) {
     for (std::size_t i = 0; i < j->size(); ++i) {
         const std::string keyPath = path + "/" + std::to_string(i);
         CurveKey& key = keys[i];
+        // Through Field, so that a required curve does not make each number of its keys required.
         Read((*j)[i], keyPath, [&](FieldVisitor& fv) {
-            fv.Value("time", key.Time);
-            fv.Value("value", key.Value);
-            fv.Value("inTangent", key.InTangent);
-            fv.Value("outTangent", key.OutTangent);
-            std::int32_t mode = static_cast<std::int32_t>(key.Interpolation);
-            fv.Enum("interpolation", mode, InterpolationNames);
-            key.Interpolation = static_cast<CurveInterpolation>(mode);
+            fv.Field("time", key.Time);
+            fv.Field("value", key.Value);
+            fv.Field("inTangent", key.InTangent);
+            fv.Field("outTangent", key.OutTangent);
+            fv.Field("interpolation", key.Interpolation);
         });
         if (i > 0 && key.Time < keys[i - 1].Time) {
             throw ContentError(_file, keyPath + "/time", "curve keys must be in order of time");
@@ -279,6 +296,9 @@ void JsonFieldReader::Reference(std::string_view name, RefSlot& slot) {
         return;
     }
     if (j->is_null()) {
+        if (CurrentRule() == FieldRule::Required) {
+            Fail(name, "null: this field is required; give the local id of an object or component");
+        }
         slot.Assign(nullptr);
         return;
     }
@@ -318,6 +338,9 @@ void JsonFieldReader::Asset(std::string_view name, AssetSlot& slot) {
         return;
     }
     if (j->is_null() || (j->is_string() && j->get_ref<const std::string&>().empty())) {
+        if (CurrentRule() == FieldRule::Required) {
+            Fail(name, "no asset: this field is required; give the address of an asset");
+        }
         slot.Address().clear();
         slot.Assign(nullptr, slot.AssetType());
         return;
@@ -345,10 +368,13 @@ void JsonFieldReader::Array(std::string_view name, ArraySlot& slot) {
     if (!j->is_array()) {
         Fail(name, "expected an array");
     }
+    if (j->empty() && CurrentRule() == FieldRule::Required) {
+        Fail(name, "empty: this field is required; give at least one element");
+    }
     const std::string path = PathOf(name);
     slot.Resize(j->size());
     for (std::size_t i = 0; i < j->size(); ++i) {
-        _frames.push_back(Frame{FrameKind::Element, &(*j)[i], path + "/" + std::to_string(i), 0, {}, {}});
+        _frames.push_back(Frame{FrameKind::Element, &(*j)[i], path + "/" + std::to_string(i), 0, {}, {}, {}});
         slot.VisitElement(i, name, *this);
         _frames.pop_back();
     }
@@ -357,7 +383,7 @@ void JsonFieldReader::Array(std::string_view name, ArraySlot& slot) {
 void JsonFieldReader::BeginStruct(std::string_view name) {
     const Json* j = Lookup(name);
     if (j == nullptr) {
-        _frames.push_back(Frame{FrameKind::Skip, nullptr, PathOf(name), 0, {}, {}});
+        _frames.push_back(Frame{FrameKind::Skip, nullptr, PathOf(name), 0, {}, {}, {}});
         return;
     }
     if (!j->is_object()) {

@@ -58,6 +58,7 @@ private:
         std::size_t Found = 0;                       // keys of Json that fields claimed
         std::vector<const nlohmann::json*> Claimed;  // their values, to name an unknown key
         std::vector<std::string_view> Reserved;
+        std::string MissingRequired;  // the first required field left out, reported after unknown keys
     };
 
     // The JSON value of field name in the current frame, or nullptr if absent (keep the default).
@@ -67,6 +68,8 @@ private:
     void PushObject(const nlohmann::json& json, std::string path,
                     std::initializer_list<std::string_view> reserved);
     void PopObject();
+    // The number j as a float; a ContentError if it is not finite in 32 bits.
+    float FiniteFloat(std::string_view name, const nlohmann::json& j) const;
     void ReadNumbers(std::string_view name, const nlohmann::json& j, float* out, std::size_t count,
                      const char* what);
 

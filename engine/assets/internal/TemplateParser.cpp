@@ -192,11 +192,16 @@ std::unique_ptr<Template> ParseTemplate(IAssetLoadContext& context, RootRule rul
                              std::to_string(roots.size()));
     }
 
+    std::vector<std::pair<const Component*, std::string>> sources;
+    sources.reserve(pending.size());
     for (const PendingComponent& p : pending) {
         reader.Read(*p.Fields, p.Path, [&](FieldVisitor& v) { p.Target->VisitFields(v); },
                     {"type", "id", "enabled"});
+        sources.emplace_back(p.Target, p.Path);
     }
-    return std::make_unique<Template>(context.Entry().Address, std::move(roots));
+    auto loaded = std::make_unique<Template>(context.Entry().Address, std::move(roots));
+    loaded->SetSourcePaths(std::move(sources));
+    return loaded;
 }
 
 }  // namespace Engine::Internal

@@ -14,9 +14,6 @@ namespace Gameplay::BaseToiletRoll {
 
 void ToiletRoll::FinishRolling() {
     const std::string& name = GetObject().Name();
-    if (!_rigidbody) {
-        throw std::runtime_error("roll '" + name + "' finished without a rigid body to throw");
-    }
     const float forward = _dataAnimationSettings ? _dataAnimationSettings->ForceFinishRollingForward : 0.0f;
     const float up = _dataAnimationSettings ? _dataAnimationSettings->ForceFinishRollingUp : 0.0f;
     // Kinematic off first: a kinematic body ignores impulses.

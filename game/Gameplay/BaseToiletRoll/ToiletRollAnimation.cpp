@@ -38,7 +38,7 @@ void ToiletRollAnimation::SetToiletRoll(ToiletRollBase& toiletRoll) {
 }
 
 void ToiletRollAnimation::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_animator", _animator);
+    v.Field("_animator", _animator, Engine::Required);
     v.Field("_startFrame", _startFrame);
 }
 
@@ -47,10 +47,6 @@ void ToiletRollAnimation::Start() {
         Engine::Log::Error("Roll '{}' has no roll animation settings; it plays at speed 1",
                            GetObject().Name());
         _animationSettings = FallbackSettings();
-    }
-    if (!_animator) {
-        Engine::Log::Error("Roll '{}' has no animator; it cannot roll", GetObject().Name());
-        return;
     }
     FindTotalFramesClip();
     if (_totalFrame > 0) {

@@ -12,15 +12,17 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
-#include <stdexcept>
+#include <cassert>
 
 namespace Gameplay::BaseToiletRoll {
 
 void ToiletRollBase::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_animation", _animation);
-    v.Field("_rigidbody", _rigidbody);
+    // A roll cannot roll without its animation, be thrown without its body, or be tapped and
+    // finish without its volumes (the main one first).
+    v.Field("_animation", _animation, Engine::Required);
+    v.Field("_rigidbody", _rigidbody, Engine::Required);
     v.Field("_coin", _coin);
-    v.Field("_colliders", _colliders);
+    v.Field("_colliders", _colliders, Engine::Required);
 }
 
 bool ToiletRollBase::IsFinish() const {
@@ -80,10 +82,10 @@ void ToiletRollBase::CollideWithOtherToiletRoll() {
 
 void ToiletRollBase::FinishAnimRolling() {
     // The main volume is what physics throws; the others only mattered for taps and contacts.
-    if (_colliders.empty() || !_colliders.front()) {
-        throw std::runtime_error(
-            "roll '" + GetObject().Name() +
-            "' finished without a main volume: _colliders needs the roll's collider first");
+    // Content always gives one (a required field); a roll made in code without any has none to throw.
+    assert(!_colliders.empty() && "a roll needs its main collider first in _colliders");
+    if (_colliders.empty()) {
+        return;
     }
     for (std::size_t i = 1; i < _colliders.size(); ++i) {
         if (Engine::Collider* extra = _colliders[i].Get()) {

@@ -10,7 +10,7 @@
 namespace Gameplay::Tutorial {
 
 void BaseTutorial::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_steps", _steps);
+    v.Field("_steps", _steps, Engine::Required);
 }
 
 void BaseTutorial::Awake() {

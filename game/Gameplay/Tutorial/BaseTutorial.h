@@ -18,8 +18,9 @@ namespace Gameplay::Tutorial {
 
 class BaseTutorial : public Engine::Component {
 public:
-    // Gives every step its back-reference, then starts the first step. A tutorial without steps
-    // is a content fault: it is logged with the object's name and nothing is blocked.
+    // Gives every step its back-reference, then starts the first step. The content reader refuses
+    // a tutorial without steps; one built without any is logged with its object's name and
+    // blocks nothing.
     void Awake() override;
 
     // Called by a step when it finishes: the next step starts at once, in the same call.

@@ -13,6 +13,7 @@
 #include "engine/di/IDisposable.h"
 #include "engine/platform/DesktopPublisherSdk.h"
 
+#include <cassert>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -20,9 +21,12 @@ namespace Infrastructure::Installers {
 
 namespace {
 
-const Engine::Template& Required(const Engine::AssetRef<Engine::Template>& ref, const char* field) {
+// Both templates are required fields, so they are set once the scene's content has loaded; an
+// installer made in code without them is a mistake of that code.
+const Engine::Template& Prefab(const Engine::AssetRef<Engine::Template>& ref, const char* field) {
+    assert(ref && "a ServicesInstaller needs both of its templates");
     if (!ref) {
-        throw std::runtime_error(std::string("ServicesInstaller: ") + field + " names no template");
+        throw std::logic_error(std::string("ServicesInstaller: ") + field + " names no template");
     }
     return *ref.Get();
 }
@@ -30,8 +34,8 @@ const Engine::Template& Required(const Engine::AssetRef<Engine::Template>& ref, 
 }  // namespace
 
 void ServicesInstaller::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_prefabLoadingCurtain", _prefabLoadingCurtain);
-    v.Field("_prefabCoroutineRunner", _prefabCoroutineRunner);
+    v.Field("_prefabLoadingCurtain", _prefabLoadingCurtain, Engine::Required);
+    v.Field("_prefabCoroutineRunner", _prefabCoroutineRunner, Engine::Required);
 }
 
 void ServicesInstaller::InstallBindings(Engine::DI::Container& container) {
@@ -54,7 +58,7 @@ void ServicesInstaller::BindPlatform(Engine::DI::Container& container) {
 
 void ServicesInstaller::BindLoadingCurtain(Engine::DI::Container& container) {
     Engine::AssetSystem& assets = GetWorld().GetModule<Engine::AssetSystem>();
-    Engine::SceneObject& copy = assets.Instantiate(Required(_prefabLoadingCurtain, "_prefabLoadingCurtain"));
+    Engine::SceneObject& copy = assets.Instantiate(Prefab(_prefabLoadingCurtain, "_prefabLoadingCurtain"));
     LoadingCurtain* curtain = copy.GetComponent<LoadingCurtain>();
     if (curtain == nullptr) {
         throw std::runtime_error("ServicesInstaller: the curtain template '" + _prefabLoadingCurtain.Address +
@@ -66,8 +70,7 @@ void ServicesInstaller::BindLoadingCurtain(Engine::DI::Container& container) {
 void ServicesInstaller::BindCoroutineRunner(Engine::DI::Container& container) {
     using BaseCoroutineRunner::Interface::ICoroutineRunnerWithDestroyEvent;
     Engine::AssetSystem& assets = GetWorld().GetModule<Engine::AssetSystem>();
-    Engine::SceneObject& copy =
-        assets.Instantiate(Required(_prefabCoroutineRunner, "_prefabCoroutineRunner"));
+    Engine::SceneObject& copy = assets.Instantiate(Prefab(_prefabCoroutineRunner, "_prefabCoroutineRunner"));
     auto* runner = copy.GetComponent<ICoroutineRunnerWithDestroyEvent>();
     if (runner == nullptr) {
         throw std::runtime_error("ServicesInstaller: the runner template '" + _prefabCoroutineRunner.Address +

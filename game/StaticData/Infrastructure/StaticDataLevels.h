@@ -16,7 +16,7 @@ struct StaticDataLevels {
 
     void VisitFields(Engine::FieldVisitor& v) {
         v.Field("LevelsWithTutorial", LevelsWithTutorial);
-        v.Field("TotalLevels", TotalLevels);
+        v.Field("TotalLevels", TotalLevels, Engine::Required);
     }
 
     // Empty when the record lets the random level draw finish; otherwise what is wrong with it.

@@ -12,8 +12,8 @@ struct StaticDataScenes {
     std::string MainScene;
 
     void VisitFields(Engine::FieldVisitor& v) {
-        v.Field("InitialScene", InitialScene);
-        v.Field("MainScene", MainScene);
+        v.Field("InitialScene", InitialScene, Engine::Required);
+        v.Field("MainScene", MainScene, Engine::Required);
     }
 };
 

@@ -22,7 +22,7 @@ struct StaticDataToiletRollAnimationSettings {
         v.Field("AnimatorSpeed", AnimatorSpeed);
         v.Field("ForceFinishRollingForward", ForceFinishRollingForward);
         v.Field("ForceFinishRollingUp", ForceFinishRollingUp);
-        v.Field("NameAnimRolling", NameAnimRolling);
+        v.Field("NameAnimRolling", NameAnimRolling, Engine::Required);
     }
 };
 

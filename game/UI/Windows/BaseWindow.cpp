@@ -7,7 +7,8 @@ namespace UI::Windows {
 
 void BaseWindow::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_windowType", _windowType);
-    v.Field("_animationWindow", _animationWindow);
+    // A window without its animations would never report itself shown or closed.
+    v.Field("_animationWindow", _animationWindow, Engine::Required);
 }
 
 void BaseWindow::SetWindowsController(WindowsController& windowsController) {

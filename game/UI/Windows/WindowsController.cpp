@@ -9,17 +9,13 @@
 namespace UI::Windows {
 
 void WindowsController::VisitFields(Engine::FieldVisitor& v) {
-    v.Field("_baseWindows", _baseWindows);
+    v.Field("_baseWindows", _baseWindows, Engine::Required);
 }
 
 void WindowsController::Awake() {
     _windows.clear();
     for (std::size_t i = 0; i < _baseWindows.size(); ++i) {
-        BaseWindow* window = _baseWindows[i].Get();
-        if (window == nullptr) {
-            throw std::runtime_error("windows controller on '" + GetObject().Name() + "': _baseWindows[" +
-                                     std::to_string(i) + "] is empty");
-        }
+        BaseWindow* window = &*_baseWindows[i];
         window->SetWindowsController(*this);
         if (!_windows.emplace(window->WindowType(), _baseWindows[i]).second) {
             throw std::runtime_error("windows controller on '" + GetObject().Name() +

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -138,6 +140,19 @@ TEST_F(RollRig, SpeedScalesTheRateAndZeroFreezes) {
     animator->SetSpeed(2.0f);
     tw.Step(5);
     EXPECT_NEAR(N(), n + 0.2f, 1e-5f);
+}
+
+TEST_F(RollRig, ASpeedOrATimeThatIsNotFiniteIsRefusedAndPlayGoesOn) {
+    tw.Step(11);
+    animator->SetSpeed(1.0f);
+    animator->SetSpeed(std::numeric_limits<float>::quiet_NaN());
+    animator->SetSpeed(std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(animator->Speed(), 1.0f);
+    animator->Play(RollingReverse, 0, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(N(), 0.0f);
+    tw.Step(5);
+    EXPECT_TRUE(std::isfinite(N()));
+    EXPECT_TRUE(std::isfinite(Z()));
 }
 
 TEST_F(RollRig, DisabledNeitherAdvancesNorWritesAndResumesWhereItWas) {

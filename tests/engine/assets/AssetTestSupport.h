@@ -103,6 +103,24 @@ public:
     }
 };
 
+// A required field of each kind that can be left unset.
+class Keeper final : public Engine::Component {
+public:
+    Engine::Ref<Engine::SceneObject> Target;
+    std::vector<Engine::Ref<Engine::SceneObject>> Points;
+    std::string Label;
+    Engine::AssetRef<Engine::Template> Prefab;
+    Tuning Settings;  // optional itself
+
+    void VisitFields(Engine::FieldVisitor& v) override {
+        v.Field("Target", Target, Engine::Required);
+        v.Field("Points", Points, Engine::Required);
+        v.Field("Label", Label, Engine::Required);
+        v.Field("Prefab", Prefab, Engine::Required);
+        v.Field("Settings", Settings);
+    }
+};
+
 // A typed data record, as the game's static data are.
 struct SpeedRecord {
     float AnimatorSpeed = 1.0f;
@@ -120,6 +138,7 @@ struct SpeedRecord {
 inline void RegisterTestTypes(Engine::World& world) {
     world.Components().Register<Roller>("Roller");
     world.Components().Register<Partner>("Partner");
+    world.Components().Register<Keeper>("Keeper");
 }
 
 // A content directory written file by file; the catalog is written from the entries added.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace AssetTests;
@@ -22,6 +24,19 @@ std::string Level(const std::string& component, const std::string& extraObject =
 
 std::string Roller(const std::string& fields) {
     return R"({"type": "Roller", )" + fields + "}";
+}
+
+// A Keeper with every required field given, less those named in drop, plus extra.
+std::string Keeper(const std::string& extra, const std::vector<std::string>& drop = {}) {
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"Target", "1"}, {"Points", "[1, 2]"}, {"Label", "\"x\""}, {"Prefab", "\"Box\""}};
+    std::string text = R"({"type": "Keeper")";
+    for (const auto& [name, value] : fields) {
+        if (std::find(drop.begin(), drop.end(), name) == drop.end()) {
+            text += ", \"" + name + "\": " + value;
+        }
+    }
+    return text + (extra.empty() ? "" : ", " + extra) + "}";
 }
 
 struct Case {
@@ -78,6 +93,27 @@ TEST(ContentErrorTest, EachFaultNamesTheFileThePathAndWhatIsWrong) {
         {"two roots", R"({"objects": [{"name": "A"}, {"name": "B"}]})",
          "Levels/Level 3.prefab: /objects: a template has exactly one root object (one without \"parent\"); "
          "found 2"},
+        {"float beyond 32 bits", Level(Roller(R"("Weight": 1e39)")),
+         at + "Weight: number out of range: 1e+39 is not a finite 32-bit float"},
+        {"position beyond 32 bits",
+         Level(Roller("\"Flag\": true"), R"(, "transform": {"position": [0, -1e39, 0]})"),
+         "Levels/Level 3.prefab: /objects/3/transform/position: number out of range"},
+        {"curve time beyond 32 bits", Level(Roller(R"("Ease": [{"time": 1e39}])")),
+         at + "Ease/0/time: number out of range"},
+        {"required reference left out", Level(Keeper("", {"Target"})),
+         at + "Target: missing: this field is required"},
+        {"required reference null", Level(Keeper(R"("Target": null)", {"Target"})),
+         at + "Target: null: this field is required"},
+        {"required array empty", Level(Keeper(R"("Points": [])", {"Points"})),
+         at + "Points: empty: this field is required"},
+        {"null in a required array", Level(Keeper(R"("Points": [1, null])", {"Points"})),
+         at + "Points/1: null: this field is required"},
+        {"required string empty", Level(Keeper(R"("Label": "")", {"Label"})),
+         at + "Label: empty: this field is required"},
+        {"required asset null", Level(Keeper(R"("Prefab": null)", {"Prefab"})),
+         at + "Prefab: no asset: this field is required"},
+        {"a misspelt required field is unknown first", Level(Keeper(R"("Targte": 1)", {"Target"})),
+         at + "Targte: unknown field"},
     };
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -89,6 +125,7 @@ TEST(ContentErrorTest, EachFaultNamesTheFileThePathAndWhatIsWrong) {
             .Asset("Levels/Level 3.prefab", "Template", "Levels/Level 3.prefab", c.Text)
             .Asset("Data", "Record", "Data.json", R"({"record": "SpeedRecord"})")
             .Asset("Broken", "Template", "Broken.json", R"({"objects": 3})")
+            .Asset("Box", "Template", "Box.json", R"({"objects": [{"name": "Box"}]})")
             .WriteCatalog();
         Engine::AssetSystem assets(tw.World(), tw.TempDir());
         assets.RegisterRecord<SpeedRecord>("SpeedRecord");
@@ -97,6 +134,23 @@ TEST(ContentErrorTest, EachFaultNamesTheFileThePathAndWhatIsWrong) {
         ASSERT_TRUE(handle.Failed());
         EXPECT_EQ(handle.Cause().substr(0, c.Message.size()), c.Message);
     }
+}
+
+TEST(ContentErrorTest, RequiredFieldsGivenLoadAndAnOptionalValueTypeMayBeLeftOut) {
+    Testing::TestWorld tw;
+    RegisterTestTypes(tw.World());
+    ContentBuilder(tw.TempDir())
+        .Asset("Levels/Level 3.prefab", "Template", "Levels/Level 3.prefab", Level(Keeper("")))
+        .Asset("Box", "Template", "Box.json", R"({"objects": [{"name": "Box"}]})")
+        .WriteCatalog();
+    Engine::AssetSystem assets(tw.World(), tw.TempDir());
+    auto handle = assets.Load<Engine::Template>("Levels/Level 3.prefab");
+    ASSERT_TRUE(StepUntil(tw, [&] { return handle.IsDone(); }));
+    ASSERT_TRUE(handle.Succeeded()) << handle.Cause();
+    const auto* keeper = handle.Result()->Root().GetComponentInChildren<AssetTests::Keeper>();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->Label, "x");
+    EXPECT_EQ(keeper->Points.size(), 2u);
 }
 
 TEST(ContentErrorTest, RecordAndCatalogFaultsNameTheirFileAndPath) {

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <array>
 
 namespace {
 
 enum class Kind : std::int32_t { Win = 0, Lose = 1, Gameplay = 2 };
 constexpr std::array<Engine::EnumName, 3> KindNames{{{"Win", 0}, {"Lose", 1}, {"Gameplay", 2}}};
-std::span<const Engine::EnumName> EnumNamesOf(Kind) { return KindNames; }
+std::span<const Engine::EnumName> EnumNamesOf(Kind) {
+    return KindNames;
+}
 
 struct Settings {
     float Speed = 1.5f;
@@ -63,7 +68,8 @@ public:
         v = 0;
     }
     void Reference(std::string_view n, Engine::RefSlot& slot) override {
-        Seen.push_back(std::string("ref ") + std::string(n) + (slot.TargetsObject() ? " object" : " component"));
+        Seen.push_back(std::string("ref ") + std::string(n) +
+                       (slot.TargetsObject() ? " object" : " component"));
         Engine::SceneObject dummy("x");
         EXPECT_TRUE(slot.Assign(&dummy));
         EXPECT_EQ(slot.Current(), &dummy);
@@ -84,9 +90,10 @@ TEST(Fields, EveryKindReachesItsVisitorEntryAndWritesBack) {
     Sample s;
     Journal j;
     s.VisitFields(j);
-    EXPECT_EQ(j.Seen, (std::vector<std::string>{"bool Flag", "int Count", "string Label", "vec3 Offset",
-                                                "enum Type=Gameplay", "ref Target object", "array Weights of 2",
-                                                "float 0", "float 1", "{ Tuning", "float Speed", "}"}));
+    EXPECT_EQ(j.Seen,
+              (std::vector<std::string>{"bool Flag", "int Count", "string Label", "vec3 Offset",
+                                        "enum Type=Gameplay", "ref Target object", "array Weights of 2",
+                                        "float 0", "float 1", "{ Tuning", "float Speed", "}"}));
     EXPECT_EQ(s.Type, Kind::Win);
     EXPECT_FLOAT_EQ(s.Weights[1], 4.0f);
     EXPECT_FLOAT_EQ(s.Tuning.Speed, 3.0f);
@@ -107,6 +114,21 @@ TEST(Curve, InterpolatesEachSegmentByItsKind) {
     EXPECT_FLOAT_EQ(c.Evaluate(5), 0);
     EXPECT_FLOAT_EQ(Engine::Curve::Linear01().Evaluate(0.3f), 0.3f);
     EXPECT_FLOAT_EQ(Engine::Curve().Evaluate(0.3f), 0.0f);
+}
+
+TEST(Curve, NaNAndInfinityStayOnTheKeys) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    const Engine::Curve c({{0, 1, 0, 0}, {1, 2, 0, 0}, {2, 3, 0, 0}});
+    EXPECT_FLOAT_EQ(c.Evaluate(NaN), 1) << "NaN reads as the start, not past the last key";
+    EXPECT_FLOAT_EQ(c.Evaluate(Inf), 3);
+    EXPECT_FLOAT_EQ(c.Evaluate(-Inf), 1);
+    // Keys made in code with a NaN time break the order the search relies on; it stays inside them.
+    const Engine::Curve broken({{0, 1, 0, 0}, {NaN, 2, 0, 0}, {2, 3, 0, 0}});
+    for (float t : {-1.0f, 0.5f, 1.5f, 3.0f, NaN}) {
+        const float v = broken.Evaluate(t);
+        EXPECT_TRUE(std::isnan(v) || (v >= 1.0f && v <= 3.0f)) << t;  // and no read out of range (ASan)
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Text measurement and alignment with DejaVu Sans, and the error for a missing font.
+// Text measurement and alignment with DejaVu Sans, the errors for missing and broken fonts, and
+// the default font standing in for one that cannot be used.
 
 #include "engine/core/ContentError.h"
 #include "engine/ui/Font.h"
@@ -8,6 +9,9 @@
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -75,6 +79,44 @@ TEST(FontLoad, AMissingFileIsAnErrorNamingThePath) {
     }
 }
 
+std::vector<unsigned char> DejaVuBytes() {
+    std::ifstream in(Font::DefaultPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A cut or scrambled font file is an error or a font that works, never a read out of bounds (the
+// sanitizer build runs this).
+TEST(FontLoad, ATruncatedOrScrambledFileIsAnErrorOrAWorkingFont) {
+    const std::vector<unsigned char> whole = DejaVuBytes();
+    ASSERT_GT(whole.size(), 100000u);
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
+    for (std::size_t cut : {std::size_t{0}, std::size_t{12}, std::size_t{1000}, std::size_t{10000},
+                            std::size_t{100000}, whole.size() - 1}) {
+        cases.emplace_back("first " + std::to_string(cut) + " bytes",
+                           std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<long>(cut)));
+    }
+    std::vector<unsigned char> scrambled = whole;
+    for (std::size_t i = 200; i < scrambled.size(); i += 97) {
+        scrambled[i] = static_cast<unsigned char>(scrambled[i] * 31 + 7);
+    }
+    cases.emplace_back("every 97th byte changed", scrambled);
+    int errors = 0;
+    for (auto& [kind, bytes] : cases) {
+        SCOPED_TRACE(kind);
+        try {
+            auto font = Font::FromMemory("Cut.ttf", std::move(bytes));
+            font->Layout("Level 7 \xc3\xa9?", 40.0f, {0, 0, 400, 100}, TextAlignment::MiddleCenter);
+            EXPECT_EQ(font->AtlasPixels().size(),
+                      static_cast<std::size_t>(font->AtlasWidth()) * font->AtlasHeight());
+        } catch (const Engine::ContentError& e) {
+            ++errors;
+            EXPECT_EQ(e.File(), "Cut.ttf");
+        }
+    }
+    EXPECT_GE(errors, 4)
+        << "at least the empty, the header-only and the 1,000 and 10,000 byte files are refused";
+}
+
 TEST(TextComponent, DrawsItsGlyphsOnScreenInsideItsRectangle) {
     Testing::TestWorld tw;
     Engine::Canvas& canvas = UiTest::MakeCanvas(tw.World(), 540, 960);  // scale 0.5
@@ -100,10 +142,35 @@ TEST(TextComponent, AMissingFontIsReportedWhenTheLabelAppears) {
     Engine::Canvas& canvas = UiTest::MakeCanvas(tw.World(), 1080, 1920);
     auto label = Engine::World::CreateDetached("Label");
     label->AddComponent<Engine::UiRect>();
-    label->AddComponent<Engine::Text>().SetFontPath("/no/such/Font.ttf");
+    auto& text = label->AddComponent<Engine::Text>();
+    text.SetFontPath("/no/such/Font.ttf");
+    text.SetText("Level 7");
     tw->Attach(std::move(label), &canvas.GetTransform());
-    EXPECT_TRUE(tw.Log().Contains("/no/such/Font.ttf"));
-    tw.Step();  // and the frame goes on
+    EXPECT_TRUE(tw.Log().Contains("/no/such/Font.ttf", "cannot be used"));
+    // The default font stands in, so the label still shows.
+    ASSERT_NE(text.GetFont(), nullptr);
+    EXPECT_EQ(text.GetFont()->Path(), Font::DefaultPath);
+    EXPECT_EQ(Engine::BuildUiDrawList(tw.World()).size(), 6u);
+    tw.Step();
+    EXPECT_EQ(tw.Log().CountContaining("cannot be used"), 1u) << "reported once, not every frame";
+}
+
+TEST(TextComponent, AFontNamedInsideTheContentIsReadFromThere) {
+    Testing::TestWorld tw;
+    tw->GetApplication().SetContentPath(tw.TempDir());
+    {
+        const std::vector<unsigned char> bytes = DejaVuBytes();
+        std::ofstream(tw.TempDir() / "Body.ttf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Engine::Canvas& canvas = UiTest::MakeCanvas(tw.World(), 1080, 1920);
+    auto label = Engine::World::CreateDetached("Label");
+    label->AddComponent<Engine::UiRect>();
+    auto& text = label->AddComponent<Engine::Text>();
+    text.SetFontPath("Body.ttf");
+    tw->Attach(std::move(label), &canvas.GetTransform());
+    ASSERT_NE(text.GetFont(), nullptr);
+    EXPECT_EQ(text.GetFont()->Path(), tw.TempDir() / "Body.ttf");
 }
 
 }  // namespace

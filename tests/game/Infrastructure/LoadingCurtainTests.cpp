@@ -94,14 +94,6 @@ TEST_F(CurtainFixture, ShowWhileShownStaysUpAndHideThenShowInOneFrameChangesNoth
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
 }
 
-TEST_F(CurtainFixture, ACurtainWithoutItsGroupFailsAtItsFirstFadeAndSaysWhy) {
-    Engine::SceneObject& o = tw->CreateObject("Curtain");
-    auto& bare = o.AddComponent<Infrastructure::LoadingCurtain>();
-    bare.Show();
-    EXPECT_TRUE(tw.Log().Contains("_curtain is not set"));
-    tw.Step();
-}
-
 TEST_F(CurtainFixture, SurvivesSceneChanges) {
     tw->CreateScene("Initial");
     Make(1.0f, 0.0f);

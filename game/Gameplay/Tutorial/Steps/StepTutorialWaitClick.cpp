@@ -15,7 +15,7 @@ void StepTutorialWaitClick::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_durationFadeOn", _durationFadeOn);
     v.Field("_durationFadeOff", _durationFadeOff);
     v.Field("_disabledObjects", _disabledObjects);
-    v.Field("_target", _target);
+    v.Field("_target", _target, Engine::Required);
 }
 
 void StepTutorialWaitClick::StartStep() {

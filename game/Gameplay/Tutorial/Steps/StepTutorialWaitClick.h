@@ -22,8 +22,9 @@ namespace Gameplay::Tutorial::Steps {
 
 class StepTutorialWaitClick final : public BaseStepTutorial {
 public:
-    // A step without a target is a content fault: it is logged with the step's name, nothing is
-    // blocked and nothing shows, so the level stays playable; the tutorial stops there.
+    // The content reader refuses a step without a target; one whose target is gone (destroyed, or
+    // never set in code) is logged with the step's name, blocks nothing and shows nothing, so the
+    // level stays playable; the tutorial stops there.
     void StartStep() override;
     // Runs from the target's OnClick, inside the roll's click path.
     void FinishStep() override;

@@ -5,13 +5,11 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasGroup.h"
 
-#include <stdexcept>
-
 namespace UI::Windows::Animations {
 
 void AnimationWindowFade::VisitFields(Engine::FieldVisitor& v) {
     BaseAnimationWindow::VisitFields(v);
-    v.Field("_target", _target);
+    v.Field("_target", _target, Engine::Required);
     v.Field("_showValue", _showValue);
     v.Field("_closeValue", _closeValue);
 }
@@ -25,14 +23,10 @@ void AnimationWindowFade::Close(std::function<void()> onComplete) {
 }
 
 void AnimationWindowFade::FadeTo(float value, std::function<void()> onComplete) {
-    Engine::CanvasGroup* target = _target.Get();
-    if (target == nullptr) {
-        throw std::runtime_error("window fade on '" + GetObject().Name() +
-                                 "' has no canvas group (_target is not set)");
-    }
+    Engine::CanvasGroup& target = *_target;
     auto& tweens = Engine::Tween::TweenSystem::Of(GetWorld());
     // Tied to the object that carries this fade.
-    Play(tweens.Fade(*target, value, _duration), std::move(onComplete), GetObject());
+    Play(tweens.Fade(target, value, _duration), std::move(onComplete), GetObject());
 }
 
 }  // namespace UI::Windows::Animations

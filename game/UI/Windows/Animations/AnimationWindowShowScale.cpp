@@ -4,13 +4,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenSystem.h"
 
-#include <stdexcept>
-
 namespace UI::Windows::Animations {
 
 void AnimationWindowShowScale::VisitFields(Engine::FieldVisitor& v) {
     BaseAnimationWindow::VisitFields(v);
-    v.Field("_target", _target);
+    v.Field("_target", _target, Engine::Required);
     v.Field("_showScale", _showScale);
     v.Field("_closedScale", _closedScale);
 }
@@ -24,14 +22,10 @@ void AnimationWindowShowScale::Close(std::function<void()> onComplete) {
 }
 
 void AnimationWindowShowScale::ScaleTo(Engine::Vec3 scale, std::function<void()> onComplete) {
-    Engine::SceneObject* target = _target.Get();
-    if (target == nullptr) {
-        throw std::runtime_error("window scale on '" + GetObject().Name() +
-                                 "' has no target (_target is not set)");
-    }
+    Engine::SceneObject& target = *_target;
     auto& tweens = Engine::Tween::TweenSystem::Of(GetWorld());
     // Tied to the scaled object, not to the one that carries this component.
-    Play(tweens.Scale(target->GetTransform(), scale, _duration), std::move(onComplete), *target);
+    Play(tweens.Scale(target.GetTransform(), scale, _duration), std::move(onComplete), target);
 }
 
 }  // namespace UI::Windows::Animations

@@ -5,7 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace UI::Windows::Gameplay {
@@ -24,18 +23,14 @@ std::string FormatLevel(std::int32_t level) {
 
 void WindowGameplay::VisitFields(Engine::FieldVisitor& v) {
     BaseWindow::VisitFields(v);
-    v.Field("_buttonReload", _buttonReload);
-    v.Field("_textCurrentLevel", _textCurrentLevel);
+    v.Field("_buttonReload", _buttonReload, Engine::Required);
+    v.Field("_textCurrentLevel", _textCurrentLevel, Engine::Required);
 }
 
 void WindowGameplay::Awake() {
-    Engine::Button* button = _buttonReload.Get();
-    if (button == nullptr) {
-        throw std::runtime_error("gameplay window '" + GetObject().Name() + "' has no _buttonReload");
-    }
     // The button lives and dies with this window's level; the Ref keeps a late click harmless.
     Engine::Ref<WindowGameplay> self = this;
-    button->Click.Subscribe([self] {
+    _buttonReload->Click.Subscribe([self] {
         if (WindowGameplay* window = self.Get()) {
             window->ReloadClickHandler();
         }
@@ -47,11 +42,7 @@ void WindowGameplay::SetWindowAdapter(std::shared_ptr<Interface::IWindowGameplay
 }
 
 void WindowGameplay::SetCurrentLevel(std::int32_t currentLevel) {
-    Engine::Text* label = _textCurrentLevel.Get();
-    if (label == nullptr) {
-        throw std::runtime_error("gameplay window '" + GetObject().Name() + "' has no _textCurrentLevel");
-    }
-    label->SetText(FormatLevel(currentLevel));
+    _textCurrentLevel->SetText(FormatLevel(currentLevel));
 }
 
 void WindowGameplay::WindowShowed() {

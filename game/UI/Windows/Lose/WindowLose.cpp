@@ -4,22 +4,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 
-#include <stdexcept>
-
 namespace UI::Windows::Lose {
 
 void WindowLose::VisitFields(Engine::FieldVisitor& v) {
     BaseWindow::VisitFields(v);
-    v.Field("_buttonRetry", _buttonRetry);
+    v.Field("_buttonRetry", _buttonRetry, Engine::Required);
 }
 
 void WindowLose::Awake() {
-    Engine::Button* button = _buttonRetry.Get();
-    if (button == nullptr) {
-        throw std::runtime_error("lose window '" + GetObject().Name() + "' has no _buttonRetry");
-    }
     Engine::Ref<WindowLose> self = this;
-    button->Click.Subscribe([self] {
+    _buttonRetry->Click.Subscribe([self] {
         if (WindowLose* window = self.Get()) {
             window->RetryClickHandler();
         }

@@ -1,5 +1,6 @@
 #include "UI/Windows/Win/WindowWin.h"
 
+#include "MyTools/Extensions/FloatExtensions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -20,33 +21,28 @@ struct CountUp {
     std::int32_t CurrentCount = 0;
 };
 
-template <class T>
-T& Required(const Engine::Ref<T>& ref, const Engine::SceneObject& owner, const char* field) {
-    T* target = ref.Get();
-    if (target == nullptr) {
-        throw std::runtime_error("win window '" + owner.Name() + "' has no " + field);
-    }
-    return *target;
+// The total grows without bound over a player's life; past 1000 it shows as 1.2K, 3.4M, ...
+std::string TotalText(std::int32_t total) {
+    return MyTools::Extensions::FloatExtensions::ToStringLetter(static_cast<float>(total));
 }
 
 }  // namespace
 
 void WindowWin::VisitFields(Engine::FieldVisitor& v) {
     BaseWindow::VisitFields(v);
-    v.Field("_prefabCoinSpawn", _prefabCoinSpawn);
-    v.Field("_buttonNext", _buttonNext);
-    v.Field("_transformCoinOnLevel", _transformCoinOnLevel);
-    v.Field("_transformCoin", _transformCoin);
-    v.Field("_textCountCoinOnLevel", _textCountCoinOnLevel);
-    v.Field("_textCountCoin", _textCountCoin);
+    v.Field("_prefabCoinSpawn", _prefabCoinSpawn, Engine::Required);
+    v.Field("_buttonNext", _buttonNext, Engine::Required);
+    v.Field("_transformCoinOnLevel", _transformCoinOnLevel, Engine::Required);
+    v.Field("_transformCoin", _transformCoin, Engine::Required);
+    v.Field("_textCountCoinOnLevel", _textCountCoinOnLevel, Engine::Required);
+    v.Field("_textCountCoin", _textCountCoin, Engine::Required);
     v.Field("_durationSizeSpawn", _durationSizeSpawn);
     v.Field("_durationFly", _durationFly);
 }
 
 void WindowWin::Awake() {
-    Engine::Button& button = Required(_buttonNext, GetObject(), "_buttonNext");
     Engine::Ref<WindowWin> self = this;
-    button.Click.Subscribe([self] {
+    _buttonNext->Click.Subscribe([self] {
         if (WindowWin* window = self.Get()) {
             window->NextClickHandler();
         }
@@ -64,10 +60,8 @@ std::int32_t WindowWin::StartCount(std::int32_t totalCount, std::int32_t countOn
 }
 
 void WindowWin::SetCoins(std::int32_t totalCount, std::int32_t countOnLevel) {
-    Required(_textCountCoinOnLevel, GetObject(), "_textCountCoinOnLevel")
-        .SetText(std::to_string(countOnLevel));
-    Required(_textCountCoin, GetObject(), "_textCountCoin")
-        .SetText(std::to_string(StartCount(totalCount, countOnLevel)));
+    _textCountCoinOnLevel->SetText(std::to_string(countOnLevel));
+    _textCountCoin->SetText(TotalText(StartCount(totalCount, countOnLevel)));
 }
 
 void WindowWin::ShowAnimCoins(std::int32_t totalCount, std::int32_t countOnLevel) {
@@ -77,11 +71,12 @@ void WindowWin::ShowAnimCoins(std::int32_t totalCount, std::int32_t countOnLevel
     if (countOnLevel <= 0) {
         return;
     }
+    // Set whenever the window came from content; a window made in code without one shows no coins.
     if (!_prefabCoinSpawn) {
-        throw std::runtime_error("win window '" + GetObject().Name() + "' has no _prefabCoinSpawn");
+        return;
     }
-    Engine::SceneObject& from = Required(_transformCoinOnLevel, GetObject(), "_transformCoinOnLevel");
-    Engine::SceneObject& to = Required(_transformCoin, GetObject(), "_transformCoin");
+    Engine::SceneObject& from = *_transformCoinOnLevel;
+    Engine::SceneObject& to = *_transformCoin;
     Engine::World& world = GetWorld();
     Engine::Random& random = world.GetRandom();
     auto& tweens = Engine::Tween::TweenSystem::Of(world);
@@ -105,7 +100,7 @@ void WindowWin::ShowAnimCoins(std::int32_t totalCount, std::int32_t countOnLevel
         sequence.OnComplete([shared, coinRef, &world] {
             ++shared->CurrentCount;
             if (Engine::Text* label = shared->Label.Get()) {
-                label->SetText(std::to_string(shared->CurrentCount));
+                label->SetText(TotalText(shared->CurrentCount));
             }
             if (Engine::SceneObject* landed = coinRef.Get()) {
                 world.Destroy(*landed);

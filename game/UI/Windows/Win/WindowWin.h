@@ -1,6 +1,7 @@
 #pragma once
 // The window after a win: the level's coins, the total, the "Next" button, and the count-up in
-// which coin icons fly from the level's counter to the total and add one each as they land.
+// which coin icons fly from the level's counter to the total and add one each as they land. The
+// total shows in short form past 1000 (1.2K, 3.4M), as FloatExtensions::ToStringLetter writes it.
 // Clicks and hooks that arrive before its adapter is attached are dropped.
 
 #include "UI/Windows/BaseWindow.h"

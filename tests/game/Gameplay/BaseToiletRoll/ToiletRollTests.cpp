@@ -80,18 +80,6 @@ TEST_F(RollFixture, EmptyControllerWinsOnEveryTest) {
     EXPECT_EQ(Game->WinCalls, 2);
 }
 
-TEST_F(RollFixture, FinishingWithoutAMainVolumeIsLoggedAndPaysNothing) {
-    auto roll = Add({.Name = "Hollow", .StartFrame = 74});
-    RollTesting::FieldSetter::Apply(*roll->Roll, {{"_colliders", std::vector<Engine::Trackable*>{}}});
-    Begin();
-    roll->Roll->ClickHandler();
-    ASSERT_TRUE(StepUntil([&] { return roll->Roll->IsFinish(); }));
-    W.Step();
-    EXPECT_TRUE(W.Log().Contains("Hollow", "main volume"));
-    EXPECT_TRUE(roll->Body->IsKinematic());
-    EXPECT_EQ(Game->Coins, 0);
-}
-
 // Roll "Low" at height 0 runs along +z into roll "High" 3 units ahead.
 class Contact : public RollFixture {
 protected:
