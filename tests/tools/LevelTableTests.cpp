@@ -147,8 +147,10 @@ TEST_F(TutorialTable, TheTutorialWaitsForTheNamedRollsWithTheirPointersAndPanels
     EXPECT_EQ(Component(panel, "CanvasGroup")["_catchesTouches"], false) << "it must not take taps";
     const Json& pointer = ById(first["_parentStep"]);
     EXPECT_EQ(pointer["active"], false);
-    // Over the top roll: its resting level, a roll's diameter and the gap above it.
-    EXPECT_NEAR(pointer["transform"]["position"][1].get<float>(), 0.88f + 0.9f + 0.35f, 0.01f);
+    // Over the top roll: its resting level, the roll's centre, then its radius and the gap as the
+    // camera (pitched 56 degrees) sees them.
+    EXPECT_NEAR(pointer["transform"]["position"][1].get<float>(), 0.88f + 0.45f + (0.45f + 0.25f) / 0.5592f,
+                0.01f);
 
     const Json& second = Component(ById(tutorial["_steps"][1]), "StepTutorialWaitClick");
     EXPECT_EQ(second["_target"], roll1);

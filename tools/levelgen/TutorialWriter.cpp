@@ -24,10 +24,14 @@ constexpr const char* InkColor = "#3B3340";
 // The main scene's camera looks down at 56 degrees; the arrow is tilted by as much so that it
 // faces the player flat on, like a sign, and points straight down the screen at its roll.
 constexpr float CameraPitch = 56.0f;
-constexpr float PointerGap = 0.35f;        // from the top of the roll to the arrow's tip, at rest
+// On the screen, from the top of the roll's outline to the arrow's tip at the bottom of a bob. The
+// camera sees heights shortened by cos(pitch), so the tip stands that much higher in the world.
+constexpr float PointerGap = 0.25f;
 constexpr float FirstPointerDelay = 0.5f;  // the play screen fades in first
 constexpr float FadeOn = 0.3f;
-constexpr float FadeOff = 0.25f;
+// The panel going out is quicker than the next one coming in, so a swap reads as one panel changing
+// its words rather than two pills half seen through each other.
+constexpr float FadeOff = 0.15f;
 
 // To the thousandth, as a double, so that the file reads 0.3 and not 0.30000001192092896.
 double Round(float v) {
@@ -123,7 +127,8 @@ public:
     // The pointer over a roll: switched on while its step waits; the arrow inside bobs.
     int Pointer(int parent, const RollRow& roll, float showDelay) {
         const int pointer = NextId();
-        const float tipHeight = roll.Height + 2.0f * G::Radius + PointerGap;
+        const float tipHeight =
+            roll.Height + G::Radius + (G::Radius + PointerGap) / std::cos(CameraPitch * 3.14159265f / 180.0f);
         Json& o =
             Object(pointer, "Pointer", parent,
                    Json{{"position", Vec(roll.X, tipHeight, roll.Z)}, {"rotation", Vec(CameraPitch, 0, 0)}});
