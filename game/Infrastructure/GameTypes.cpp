@@ -5,6 +5,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRoll.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/InstallerGameplay.h"
@@ -17,6 +18,8 @@
 #include "Infrastructure/LoadingCurtain.h"
 #include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
+#include "UI/ButtonSound.h"
+#include "UI/MuteButton.h"
 #include "UI/SaveNotice.h"
 #include "UI/Windows/Animations/AnimationWindowFade.h"
 #include "UI/Windows/Animations/AnimationWindowShowScale.h"
@@ -42,6 +45,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::BaseToiletRoll::ToiletRollCollider>("ToiletRollCollider");
     components.Register<Gameplay::BaseToiletRoll::ToiletRollsController>("ToiletRollsController");
     components.Register<Gameplay::BaseToiletRoll::Coin>("Coin");
+    components.Register<Gameplay::BaseToiletRoll::ToiletRollSounds>("ToiletRollSounds");
     components.Register<Gameplay::BaseInputHandler::InputHandler>("InputHandler");
     components.Register<Gameplay::GameController>("GameController");
     components.Register<Gameplay::InstallerGameplay>("InstallerGameplay");
@@ -49,6 +53,8 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<UI::Windows::Lose::WindowLose>("WindowLose");
     components.Register<UI::Windows::Win::WindowWin>("WindowWin");
     components.Register<UI::SaveNotice>("SaveNotice");
+    components.Register<UI::ButtonSound>("ButtonSound");
+    components.Register<UI::MuteButton>("MuteButton");
     components.Register<Gameplay::Tutorial::TutorialLevel>("TutorialLevel");
     components.Register<Gameplay::Tutorial::Steps::StepTutorialWaitClick>("StepTutorialWaitClick");
     components.Register<Gameplay::Tutorial::TutorialPointer>("TutorialPointer");
