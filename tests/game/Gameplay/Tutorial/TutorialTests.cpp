@@ -12,14 +12,14 @@ namespace {
 using Gameplay::Tutorial::Steps::StepTutorialWaitClick;
 using RollTesting::RollRig;
 
-struct StepSpec {
+struct StepSetup {
     RollRig* Target = nullptr;
     std::vector<RollRig*> Blocked;
     bool Panel = true;
 };
 
 // Rolls "A" and "B" side by side on the table and "C" further off, none in another's way; a
-// tutorial whose steps are described by StepSpecs.
+// tutorial whose steps are described by StepSetups.
 class TutorialFixture : public RollTesting::RollFixture {
 protected:
     static constexpr float FadeOn = 0.2f;
@@ -40,25 +40,25 @@ protected:
     }
 
     // Builds the tutorial switched off, then switches it on: it wakes as a level instance's does.
-    void Wake(const std::vector<StepSpec>& specs) {
+    void Wake(const std::vector<StepSetup>& setups) {
         Engine::SceneObject& object = Level->CreateChild("Tutorial");
         object.SetActive(false);
         Tutorial = &object.AddComponent<Gameplay::Tutorial::TutorialLevel>();
         std::vector<Engine::Trackable*> steps;
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+        for (std::size_t i = 0; i < setups.size(); ++i) {
             Engine::SceneObject& stepObject = object.CreateChild("Step " + std::to_string(i + 1));
             auto& step = stepObject.AddComponent<StepTutorialWaitClick>();
             Engine::SceneObject& guidance = stepObject.CreateChild("Pointer");
             guidance.SetActive(false);
             Engine::CanvasGroup* panel = nullptr;
-            if (specs[i].Panel) {
+            if (setups[i].Panel) {
                 Engine::SceneObject& panelObject = Level->CreateChild("Panel " + std::to_string(i + 1));
                 panel = &panelObject.AddComponent<Engine::CanvasGroup>();
                 panel->SetAlpha(0.0f);
                 panelObject.SetActive(false);
             }
             std::vector<Engine::Trackable*> blocked;
-            for (RollRig* roll : specs[i].Blocked) {
+            for (RollRig* roll : setups[i].Blocked) {
                 blocked.push_back(roll->Roll);
             }
             RollTesting::FieldSetter::Apply(
@@ -67,7 +67,7 @@ protected:
                        {"_durationFadeOn", FadeOn},
                        {"_durationFadeOff", FadeOff},
                        {"_disabledObjects", blocked},
-                       {"_target", specs[i].Target != nullptr ? specs[i].Target->Roll : nullptr}});
+                       {"_target", setups[i].Target != nullptr ? setups[i].Target->Roll : nullptr}});
             steps.push_back(&step);
             Steps.push_back(&step);
             Guidance.push_back(&guidance);
