@@ -3,6 +3,7 @@
 #include "tools/levelgen/LevelShell.h"
 #include "tools/levelgen/LevelSounds.h"
 #include "tools/levelgen/RollGeometry.h"
+#include "tools/levelgen/TutorialWriter.h"
 
 #include <cmath>
 #include <cstdint>
@@ -284,6 +285,7 @@ Json WriteLevelTemplate(const LevelRow& level, std::vector<Motion>& motions) {
     WriteBlocks(b, root, level);
     Json levelTemplate = b.Build();
     AddLevelShell(levelTemplate);
+    AddTutorial(levelTemplate, level);
     return levelTemplate;
 }
 
