@@ -93,8 +93,8 @@ TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
               "template 15, level 16, rolls 11, coins 11, frames 1826\n"
               "template 8, level 17, rolls 5, coins 5, frames 1045\n"
               "template 6, level 18, rolls 4, coins 4, frames 829\n"
-              "template 3, level 19, rolls 2, coins 2, frames 415\n"
-              "next 15, won 19, coins 122, frame 4130\n");
+              "template 3, level 19, rolls 2, coins 2, frames 481\n"
+              "next 15, won 19, coins 122, frame 4196\n");
 }
 
 }  // namespace

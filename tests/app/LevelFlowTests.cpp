@@ -304,15 +304,16 @@ TEST_F(LevelFlow, AWinPlaysTheFanfareAndTheCountUpTicks) {
 TEST_F(LevelFlow, ThreeLevelsOfPlaySoundClearAndNeverClip) {
     Start();
     std::vector<float> heard;
-    Engine::AudioSystem::Find(tw.World())->SetRecorder(
-        [&](std::span<const float> s) { heard.insert(heard.end(), s.begin(), s.end()); });
+    Engine::AudioSystem::Find(tw.World())->SetRecorder([&](std::span<const float> s) {
+        heard.insert(heard.end(), s.begin(), s.end());
+    });
     std::ostringstream lines;
     App::AutoPlayer& player = App::AutoPlayer::AddTo(tw.World(), 3, lines);
     ASSERT_TRUE(StepUntil([&] { return player.Done(); }, 60 * 90)) << lines.str();
     ASSERT_FALSE(player.Failed()) << lines.str();
     if (const char* out = std::getenv("UNROLL_SOUND_OUT")) {
-        std::ofstream(out, std::ios::binary) << Engine::WavFile::Write(
-            Engine::Wave(Engine::AudioSystem::OutputRate, heard));
+        std::ofstream(out, std::ios::binary)
+            << Engine::WavFile::Write(Engine::Wave(Engine::AudioSystem::OutputRate, heard));
     }
     std::size_t clipped = 0;
     std::size_t silentSeconds = 0;
