@@ -8,10 +8,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/ui/UiRenderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -81,11 +81,11 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     }
     UpdateScreen(world);
     try {
-        Engine::Renderer& renderer = Engine::Renderer::Install(world);
-        Engine::ParticleRenderer::Install(world, renderer);
+        _renderer = &Engine::Renderer::Install(world, std::make_unique<Engine::GlBackend>());
+        Engine::ParticleRenderer::Install(world, *_renderer);
         // The canvases go on before the stats overlay, so the figures stay readable over any UI.
-        Engine::UiRenderer::Install(world, renderer);
-        renderer.AddOverlayPass([this, &renderer](int width, int height) {
+        Engine::UiRenderer::Install(world, *_renderer);
+        _renderer->AddOverlayPass([this](Engine::OverlayList& list) {
             if (!_showStats) {
                 return;
             }
@@ -94,12 +94,11 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
                 std::snprintf(text, sizeof(text), "%.1f fps  %.2f ms", _stats->RecentFps(),
                               _stats->LastWorkSeconds() * 1000.0);
             } else {
-                std::snprintf(text, sizeof(text), "%dx%d", width, height);
+                std::snprintf(text, sizeof(text), "%dx%d", list.Width(), list.Height());
             }
-            renderer.DrawDebugText(text, {9.0f, static_cast<float>(height) - 9.0f}, 2.0f,
-                                   {0.0f, 0.0f, 0.0f, 0.35f});
-            renderer.DrawDebugText(text, {8.0f, static_cast<float>(height) - 8.0f}, 2.0f,
-                                   {1.0f, 1.0f, 1.0f, 1.0f});
+            const auto top = static_cast<float>(list.Height());
+            list.AddDebugText(text, {9.0f, top - 9.0f}, 2.0f, {0.0f, 0.0f, 0.0f, 0.35f});
+            list.AddDebugText(text, {8.0f, top - 8.0f}, 2.0f, {1.0f, 1.0f, 1.0f, 1.0f});
         });
     } catch (const std::runtime_error& e) {
         error = std::string("the renderer could not start: ") + e.what();
@@ -109,7 +108,7 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     int h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     Engine::Log::Info("{} open: {}x{} pixels, {}{}", _mode == Mode::Window ? "Window" : "Offscreen surface",
-                      w, h, reinterpret_cast<const char*>(glGetString(GL_VERSION)), vsync ? ", vsync" : "");
+                      w, h, _renderer->Backend().Description(), vsync ? ", vsync" : "");
     return true;
 }
 
@@ -180,7 +179,7 @@ void GlHost::EndFrame(Engine::World& world) {
     ++_framesEnded;
     if (_captureFrame == 0 || _captureFrame == _framesEnded) {
         const Engine::Screen& screen = Engine::Screen::Of(world);
-        _captured = Engine::ReadFramebuffer(screen.Width(), screen.Height());
+        _captured = _renderer->Backend().ReadPixels(screen.Width(), screen.Height());
     }
     SDL_GL_SwapWindow(_window);
 }

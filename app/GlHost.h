@@ -59,6 +59,7 @@ private:
     bool _paceFrames;
     SDL_Window* _window = nullptr;
     void* _glContext = nullptr;
+    Engine::Renderer* _renderer = nullptr;  // a module of the world; set by Open
     bool _sdlStarted = false;
     Engine::SdlInputTranslator _translator;
     const FrameStats* _stats = nullptr;

@@ -4,6 +4,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/GameController.h"
+#include "Services/AssetManagement/AssetAddress.h"
 #include "StaticData/Infrastructure/StaticDataLevels.h"
 #include "UI/Windows/Gameplay/WindowGameplay.h"
 #include "UI/Windows/Lose/WindowLose.h"
@@ -164,18 +165,16 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
         auto catalog = Await(world, assets, assets.Initialize());
         total = startUp.Levels->TotalLevels;
         for (const Engine::CatalogEntry& entry : catalog.Result()->Entries()) {
-            int n = 0;
-            if (std::sscanf(entry.Address.c_str(), "Levels/Level %d.prefab", &n) == 1 &&
-                entry.Address == "Levels/Level " + std::to_string(n) + ".prefab") {
-                templates.push_back(n);
-                if (n < 1 || n > total) {
+            if (const auto n = Services::AssetManagement::AssetAddress::LevelOfAddress(entry.Address)) {
+                templates.push_back(*n);
+                if (*n < 1 || *n > total) {
                     out << entry.Address << ": beyond TotalLevels " << total << " of DataLevels\n";
                     ++errors;
                 }
             }
         }
         for (int n = 1; n <= total; ++n) {
-            const std::string address = "Levels/Level " + std::to_string(n) + ".prefab";
+            const std::string address = Services::AssetManagement::AssetAddress::GetLevelAssetAddress(n);
             if (std::find(templates.begin(), templates.end(), n) == templates.end()) {
                 out << address << ": missing, but DataLevels counts " << total << " levels\n";
                 ++errors;
@@ -210,7 +209,7 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
     for (int n = 1; n <= total; ++n) {
         const std::string fault = Play(contentDir, n, dataDir / std::to_string(n));
         if (!fault.empty()) {
-            out << "Levels/Level " << n << ".prefab: " << fault << "\n";
+            out << Services::AssetManagement::AssetAddress::GetLevelAssetAddress(n) << ": " << fault << "\n";
             ++errors;
         }
     }

@@ -6,6 +6,9 @@ find_package(glm REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# GL stays behind the renderer's GL backend, SDL behind the hosts and the input translator.
+unroll_header_owner(PkgConfig::EPOXY "epoxy/")
+unroll_header_owner(SDL2::SDL2 "SDL")
 find_package(Bullet REQUIRED)
 find_package(CLI11 REQUIRED)
 # Fonts: FreeType reads font files, which it is built and fuzzed to do safely on broken input.
@@ -32,3 +35,7 @@ target_compile_definitions(unroll_glm INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_E
 add_library(unroll_bullet INTERFACE)
 target_include_directories(unroll_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(unroll_bullet INTERFACE ${BULLET_LIBRARIES})
+# Bullet stays inside the physics module.
+foreach(_prefix bt BulletCollision/ BulletDynamics/ LinearMath/)
+    unroll_header_owner(unroll_bullet ${_prefix})
+endforeach()

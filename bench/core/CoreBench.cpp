@@ -28,8 +28,7 @@ void BM_FrameWithHookedComponents(benchmark::State& state) {
     }
     // Seconds per hooked component per frame (printed with an SI prefix, e.g. 5.2n).
     state.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(n),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithHookedComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -10,10 +10,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GlBackend.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <memory>
@@ -109,18 +109,20 @@ void BM_RenderFrame60LitMeshes(benchmark::State& state) {
     {
         auto world = std::make_unique<World>();
         Screen::Of(*world).SetSize(Width, Height);
-        Renderer& renderer = world->AddModule(std::make_unique<Renderer>(*world));
+        auto backend = std::make_unique<GlBackend>();
+        GlBackend& gl = *backend;
+        Renderer& renderer = world->AddModule(std::make_unique<Renderer>(*world, std::move(backend)));
         BuildScene(*world);
         renderer.Render(Width, Height);  // meshes and textures are made on the first frame
-        glFinish();
+        gl.Finish();
         if (const char* shot = std::getenv("UNROLL_BENCH_SCREENSHOT")) {
             std::string error;
-            WritePng(ReadFramebuffer(Width, Height), shot, error);
+            WritePng(gl.ReadPixels(Width, Height), shot, error);
         }
         for (auto _ : state) {
             renderer.Render(Width, Height);
             // The software rasteriser works behind the calls; the frame is done when GL says so.
-            glFinish();
+            gl.Finish();
         }
         state.counters["draws"] = renderer.LastFrameStats().DrawCalls;
         state.counters["shadows"] = renderer.LastFrameStats().ShadowsDrawn;

@@ -156,7 +156,7 @@ AnimatorStateInfo Animator::InfoOf(int layer, int state, float time) const {
 }
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
-    // No assert: rolls ask every frame, and a roll whose content lacks a controller must not end the game.
+    // No assert: callers ask every frame, and content that lacks a controller must not end the game.
     if (layer < 0 || layer >= LayerCount()) {
         return {};
     }

@@ -268,23 +268,23 @@ void AssetSystem::Deliver(std::uint64_t startFrame, std::function<void()> finish
     });
 }
 
-void AssetSystem::Start(Internal::RequestKind kind, std::string key, std::type_index expected,
-                        std::function<void(Internal::Outcome)> deliver) {
+void AssetSystem::Start(RequestKind kind, std::string key, std::type_index expected,
+                        std::function<void(Outcome)> deliver) {
     Initialize();
     ++_loadCount;
     const std::uint64_t startFrame = _world->GetTime().FrameCount();
     _worker->Post(
         [this, kind, key = std::move(key), expected, startFrame, deliver = std::move(deliver)]() mutable {
-            Internal::Outcome outcome = Resolve(kind, key, expected);
+            Outcome outcome = Resolve(kind, key, expected);
             Deliver(startFrame, [deliver = std::move(deliver), outcome = std::move(outcome)]() mutable {
                 deliver(std::move(outcome));
             });
         });
 }
 
-Internal::Outcome AssetSystem::Resolve(Internal::RequestKind kind, const std::string& key,
-                                       std::type_index expected) {
-    Internal::Outcome out;
+AssetSystem::Outcome AssetSystem::Resolve(RequestKind kind, const std::string& key,
+                                          std::type_index expected) {
+    Outcome out;
     try {
         std::shared_ptr<const Catalog> catalog = WorkerCatalog();
         if (!catalog) {
@@ -293,21 +293,21 @@ Internal::Outcome AssetSystem::Resolve(Internal::RequestKind kind, const std::st
         }
         std::vector<const CatalogEntry*> entries;
         switch (kind) {
-            case Internal::RequestKind::Address:
+            case RequestKind::Address:
                 if (const CatalogEntry* e = catalog->FindByAddress(key)) {
                     entries.push_back(e);
                 } else {
                     throw std::runtime_error("no asset with this address in the catalog");
                 }
                 break;
-            case Internal::RequestKind::Id:
+            case RequestKind::Id:
                 if (const CatalogEntry* e = catalog->FindById(key)) {
                     entries.push_back(e);
                 } else {
                     throw std::runtime_error("no asset with this id in the catalog");
                 }
                 break;
-            case Internal::RequestKind::Label:
+            case RequestKind::Label:
                 entries = catalog->WithLabel(key);
                 if (entries.empty()) {
                     throw std::runtime_error("no asset in the catalog carries this label");

@@ -23,7 +23,6 @@
 #include "engine/assets/IAssetLoader.h"
 #include "engine/assets/SceneInstance.h"
 #include "engine/assets/Template.h"
-#include "engine/assets/internal/LoadRequest.h"
 
 #include <atomic>
 #include <filesystem>
@@ -87,13 +86,12 @@ public:
     // loader's type); void accepts any type.
     template <class T>
     AssetHandle<T> Load(const std::string& address) {
-        return StartSingle<T>(Internal::RequestKind::Address, address, "'" + address + "'");
+        return StartSingle<T>(RequestKind::Address, address, "'" + address + "'");
     }
     // One asset by its stable id.
     template <class T>
     AssetHandle<T> Load(const AssetReference& reference) {
-        return StartSingle<T>(Internal::RequestKind::Id, reference.AssetId,
-                              "asset id '" + reference.AssetId + "'");
+        return StartSingle<T>(RequestKind::Id, reference.AssetId, "asset id '" + reference.AssetId + "'");
     }
     // Every asset carrying label, in catalog order. No asset with the label is a failure.
     template <class T>
@@ -102,7 +100,7 @@ public:
         auto state = std::make_shared<typename LoadHandle<R>::State>();
         Track<R>(state);
         state->What = "the assets labelled '" + label + "'";
-        Start(Internal::RequestKind::Label, label, typeid(T), [state](Internal::Outcome out) {
+        Start(RequestKind::Label, label, typeid(T), [state](Outcome out) {
             std::optional<R> value;
             if (out.Cause.empty()) {
                 value.emplace();
@@ -143,12 +141,19 @@ public:
 private:
     friend class Internal::LoadContext;
 
+    // What the worker is asked for, and what it hands back to the main thread.
+    enum class RequestKind { Address, Id, Label };
+    struct Outcome {
+        std::vector<LoadedAsset> Assets;  // one for Address and Id, any number for Label
+        std::string Cause;                // empty on success
+    };
+
     template <class T>
-    AssetHandle<T> StartSingle(Internal::RequestKind kind, const std::string& key, std::string what) {
+    AssetHandle<T> StartSingle(RequestKind kind, const std::string& key, std::string what) {
         auto state = std::make_shared<typename AssetHandle<T>::State>();
         Track<std::shared_ptr<const T>>(state);
         state->What = std::move(what);
-        Start(kind, key, typeid(T), [state](Internal::Outcome out) {
+        Start(kind, key, typeid(T), [state](Outcome out) {
             std::optional<std::shared_ptr<const T>> value;
             if (out.Cause.empty()) {
                 value = std::static_pointer_cast<const T>(out.Assets.front().Asset);
@@ -159,8 +164,8 @@ private:
         return AssetHandle<T>(state);
     }
 
-    void Start(Internal::RequestKind kind, std::string key, std::type_index expected,
-               std::function<void(Internal::Outcome)> deliver);
+    void Start(RequestKind kind, std::string key, std::type_index expected,
+               std::function<void(Outcome)> deliver);
     void AddRecordType(std::string name, RecordType type);
     // Runs finish on the main thread, in the main-thread phase of a frame after startFrame.
     void Deliver(std::uint64_t startFrame, std::function<void()> finish);
@@ -184,7 +189,7 @@ private:
     // Worker thread.
     std::shared_ptr<const Catalog> WorkerCatalog();
     LoadedAsset LoadEntry(const CatalogEntry& entry, std::vector<std::string>& chain);
-    Internal::Outcome Resolve(Internal::RequestKind kind, const std::string& key, std::type_index expected);
+    Outcome Resolve(RequestKind kind, const std::string& key, std::type_index expected);
     const RecordType* FindRecordType(const std::string& name) const;
 
     struct CacheEntry {

@@ -20,7 +20,7 @@ struct Sound {
     float PitchVariation = 0.0f;
     // At most this many voices of this sound at once; the oldest one fades out to make room.
     std::int32_t MaxVoices = 4;
-    // Plays until stopped (a rustle that lasts as long as the roll moves, a music loop).
+    // Plays until stopped (a sound that lasts as long as something moves, a music loop).
     bool Loop = false;
 
     void VisitFields(FieldVisitor& v) {

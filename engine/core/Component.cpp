@@ -10,7 +10,9 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
 
 World& Component::GetWorld() const {
     assert(_object != nullptr && _object->GetWorld() != nullptr && "component is not in a world yet");
@@ -36,7 +38,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return GetWorld().Routines().Start(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return GetWorld().Routines().Start(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle handle) {
     if (handle) {
@@ -44,7 +48,9 @@ void Component::StopRoutine(RoutineHandle handle) {
     }
 }
 
-void Component::StopAllRoutines() { GetWorld().Routines().StopAllFor(*this); }
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopAllFor(*this);
+}
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
     World& world = GetWorld();
@@ -55,13 +61,16 @@ void Component::Invoke(std::string_view method, float delaySeconds) {
     }
     auto it = type->Invokables.find(std::string(method));
     if (it == type->Invokables.end()) {
-        Log::Error("Invoke('{}') on '{}': {} has no invokable method of that name; register it in {}::DescribeType",
-                   method, _object->Name(), type->Name, type->Name);
+        Log::Error(
+            "Invoke('{}') on '{}': {} has no invokable method of that name; register it in {}::DescribeType",
+            method, _object->Name(), type->Name, type->Name);
         return;
     }
     world.Invokes().Schedule(*this, std::string(method), it->second, delaySeconds);
 }
 
-void Component::CancelInvoke() { GetWorld().Invokes().CancelAllFor(*this); }
+void Component::CancelInvoke() {
+    GetWorld().Invokes().CancelAllFor(*this);
+}
 
 }  // namespace Engine

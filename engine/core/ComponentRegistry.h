@@ -75,7 +75,7 @@ public:
             info.Create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
         ComponentTypeInfo& stored = Add(std::move(info));
-        if constexpr (requires(ComponentType<T>& t) { T::DescribeType(t); }) {
+        if constexpr (requires(ComponentType<T> & t) { T::DescribeType(t); }) {
             ComponentType<T> builder(stored);
             T::DescribeType(builder);
         }

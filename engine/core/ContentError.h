@@ -38,7 +38,8 @@ public:
         return out;
     }
 
-    static std::string Format(const std::string& file, const std::string& jsonPath, const std::string& message) {
+    static std::string Format(const std::string& file, const std::string& jsonPath,
+                              const std::string& message) {
         return jsonPath.empty() ? file + ": " + message : file + ": " + jsonPath + ": " + message;
     }
 

@@ -2,7 +2,7 @@
 // How a type describes its fields: once, in one member function that both the content loader and
 // the template copier walk.
 //
-//   class Coin : public Engine::Component {
+//   class Lamp : public Engine::Component {
 //   public:
 //       void VisitFields(Engine::FieldVisitor& v) override {
 //           v.Field("_model", _model);                 // Ref<SceneObject>: an object of the same file

@@ -43,7 +43,8 @@ void InvokeScheduler::Step() {
         try {
             e.Call(*target);
         } catch (const std::exception& ex) {
-            Log::Error("Exception in {} invoked on '{}': {}", e.Method, target->GetObject().Name(), ex.what());
+            Log::Error("Exception in {} invoked on '{}': {}", e.Method, target->GetObject().Name(),
+                       ex.what());
         } catch (...) {
             Log::Error("Unknown exception in {} invoked on '{}'", e.Method, target->GetObject().Name());
         }

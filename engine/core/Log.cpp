@@ -10,12 +10,18 @@ namespace {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return spdlog::level::trace;
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warn: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        case LogLevel::Off: return spdlog::level::off;
+        case LogLevel::Trace:
+            return spdlog::level::trace;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warn:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        case LogLevel::Off:
+            return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -44,7 +50,9 @@ void Log::SetLevel(LogLevel level) {
     Logger().set_level(ToSpd(level));
 }
 
-LogLevel Log::Level() { return g_level; }
+LogLevel Log::Level() {
+    return g_level;
+}
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out) {
     struct Entry {

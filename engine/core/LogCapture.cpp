@@ -33,16 +33,22 @@ private:
     std::vector<std::string> _lines;
 };
 
-LogCapture::LogCapture() : _sink(std::make_shared<Sink>()) { Log::Logger().sinks().push_back(_sink); }
+LogCapture::LogCapture() : _sink(std::make_shared<Sink>()) {
+    Log::Logger().sinks().push_back(_sink);
+}
 
 LogCapture::~LogCapture() {
     auto& sinks = Log::Logger().sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
 }
 
-std::vector<std::string> LogCapture::Lines() const { return _sink->Snapshot(); }
+std::vector<std::string> LogCapture::Lines() const {
+    return _sink->Snapshot();
+}
 
-bool LogCapture::Contains(const std::string& fragment) const { return CountContaining(fragment) > 0; }
+bool LogCapture::Contains(const std::string& fragment) const {
+    return CountContaining(fragment) > 0;
+}
 
 bool LogCapture::Contains(const std::string& a, const std::string& b) const {
     for (const std::string& line : Lines()) {
@@ -63,6 +69,8 @@ std::size_t LogCapture::CountContaining(const std::string& fragment) const {
     return n;
 }
 
-void LogCapture::Clear() { _sink->Clear(); }
+void LogCapture::Clear() {
+    _sink->Clear();
+}
 
 }  // namespace Engine

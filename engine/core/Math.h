@@ -6,8 +6,8 @@
 // engine and the game goes through EulerToQuat / QuatToEuler so the order never drifts.
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 namespace Engine {
@@ -63,8 +63,14 @@ Vec3 QuatToEuler(Quat q);
 // Brings an angle in degrees into 0..360.
 float WrapAngle360(float degrees);
 
-inline Vec3 Forward() { return {0.0f, 0.0f, 1.0f}; }
-inline Vec3 Up() { return {0.0f, 1.0f, 0.0f}; }
-inline Vec3 Right() { return {1.0f, 0.0f, 0.0f}; }
+inline Vec3 Forward() {
+    return {0.0f, 0.0f, 1.0f};
+}
+inline Vec3 Up() {
+    return {0.0f, 1.0f, 0.0f};
+}
+inline Vec3 Right() {
+    return {1.0f, 0.0f, 0.0f};
+}
 
 }  // namespace Engine

@@ -21,7 +21,9 @@ int Random::RangeInclusive(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(r % span));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vec2 Random::InsideUnitCircle() {
     for (;;) {

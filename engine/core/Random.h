@@ -14,7 +14,9 @@ class Random {
 public:
     explicit Random(std::uint64_t seed = 5489u) { Seed(seed); }
 
-    void Seed(std::uint64_t seed) { _engine.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
+    void Seed(std::uint64_t seed) {
+        _engine.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32)));
+    }
 
     // A value in 0..1, both ends included.
     float Value();

@@ -3,10 +3,10 @@
 // component implements. It reads as empty once its target has been destroyed (that is, at the end
 // of the frame in which Destroy was called), never as a dangling pointer.
 //
-//   Ref<Coin> coin = &someCoin;      // from a pointer to a trackable
-//   Ref<IClickHandler> h = handler;  // from an interface pointer of a component (cross-cast)
-//   if (coin) coin->PlayAnim();      // operator-> asserts the target is alive
-//   Coin* c = coin.Get();            // nullptr when empty: the safe accessor
+//   Ref<Lamp> lamp = &someLamp;      // from a pointer to a trackable
+//   Ref<ISwitch> s = lightSwitch;    // from an interface pointer of a component (cross-cast)
+//   if (lamp) lamp->TurnOn();        // operator-> asserts the target is alive
+//   Lamp* l = lamp.Get();            // nullptr when empty: the safe accessor
 //
 // operator-> and operator* on an empty Ref are a programmer mistake: they assert where assertions
 // are compiled in, and throw DeadReference elsewhere, which the hook, routine or task boundary

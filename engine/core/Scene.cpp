@@ -21,7 +21,9 @@ SceneObject& Scene::CreateObject(std::string name) {
     return _world->Attach(World::CreateDetached(std::move(name)), nullptr, this);
 }
 
-void Scene::AddRoot(std::unique_ptr<SceneObject> root) { _roots.push_back(std::move(root)); }
+void Scene::AddRoot(std::unique_ptr<SceneObject> root) {
+    _roots.push_back(std::move(root));
+}
 
 std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& root) {
     auto it = std::find_if(_roots.begin(), _roots.end(), [&](const auto& r) { return r.get() == &root; });

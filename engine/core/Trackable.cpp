@@ -88,7 +88,9 @@ bool Handle::IsAlive() const {
 
 Trackable::Trackable() : _handle(GetTable().Allocate()) {}
 
-Trackable::~Trackable() { GetTable().Release(_handle); }
+Trackable::~Trackable() {
+    GetTable().Release(_handle);
+}
 
 std::size_t Internal::LiveTrackableCount() {
     Table& t = GetTable();

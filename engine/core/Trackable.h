@@ -1,5 +1,6 @@
 #pragma once
-// Trackable: the base of everything an Engine::Ref can point at (scene objects and components).
+// Trackable: the base of everything an Engine::Ref can point at (scene objects and components), and
+// of Lifetime, the mark a plain object holds so that tasks and callbacks can be tied to it.
 //
 // Each trackable holds a slot in a process-wide handle table: an index and a generation. When the
 // trackable is deleted its slot's generation moves on, so every Ref still naming the old generation

@@ -582,24 +582,33 @@ void World::Step(float unscaledDelta) {
 
 // --- Shutdown -------------------------------------------------------------------------------------
 
-void World::AddShutdownHandler(std::function<void()> handler) {
-    _shutdownHandlers.push_back(std::move(handler));
+void World::AddShutdownHandler(std::function<void()> handler, ShutdownStage stage) {
+    (stage == ShutdownStage::BeforeScenes ? _shutdownHandlers : _finalShutdownHandlers)
+        .push_back(std::move(handler));
 }
 
-void World::Shutdown() {
-    if (_shutDown) {
-        return;
-    }
-    _shutDown = true;
-    while (!_shutdownHandlers.empty()) {
-        auto handler = std::move(_shutdownHandlers.back());
-        _shutdownHandlers.pop_back();
+namespace {
+
+void RunShutdownHandlers(std::vector<std::function<void()>>& handlers) {
+    while (!handlers.empty()) {
+        auto handler = std::move(handlers.back());
+        handlers.pop_back();
         try {
             handler();
         } catch (const std::exception& e) {
             Log::Error("Exception while shutting down: {}", e.what());
         }
     }
+}
+
+}  // namespace
+
+void World::Shutdown() {
+    if (_shutDown) {
+        return;
+    }
+    _shutDown = true;
+    RunShutdownHandlers(_shutdownHandlers);
     // Ordinary scenes first, newest first; the persistent scene last.
     for (std::size_t i = _scenes.size(); i-- > 0;) {
         if (i < _scenes.size() && _scenes[i].get() != _persistentScene) {
@@ -611,6 +620,7 @@ void World::Shutdown() {
         _persistentScene = nullptr;
     }
     _activeScene = nullptr;
+    RunShutdownHandlers(_finalShutdownHandlers);
     _routines.StopAll();
     _startQueue.clear();
     _destroyObjects.clear();

@@ -32,6 +32,11 @@ namespace Engine {
 
 using CallbackId = std::uint64_t;
 
+// When a shutdown handler runs: before the scenes are torn down, while every object and service
+// lives (disposers run here), or after every scene has been torn down with its hooks (what the
+// objects may have used until their last hook is freed here).
+enum class ShutdownStage { BeforeScenes, AfterScenes };
+
 class World {
 public:
     World();
@@ -126,9 +131,12 @@ public:
     }
 
     // --- Shutdown -----------------------------------------------------------------------------
-    // Handlers run newest first when the world shuts down (containers are torn down here).
-    void AddShutdownHandler(std::function<void()> handler);
-    // The one clean end: shutdown handlers, then every scene torn down with its hooks. Idempotent.
+    // Handlers of a stage run newest first when the world shuts down.
+    void AddShutdownHandler(std::function<void()> handler, ShutdownStage stage = ShutdownStage::BeforeScenes);
+    // The one clean end, in this order: the BeforeScenes handlers (the containers dispose what
+    // they bound), every scene torn down with its hooks (OnDisable, OnDestroy), the AfterScenes
+    // handlers (the containers free their services). So a component's last hooks may still use
+    // the services it was given. Idempotent.
     void Shutdown();
     bool IsShutDown() const { return _shutDown; }
 
@@ -213,6 +221,7 @@ private:
     float _physicsAccumulator = 0.0f;
 
     std::vector<std::function<void()>> _shutdownHandlers;
+    std::vector<std::function<void()>> _finalShutdownHandlers;  // ShutdownStage::AfterScenes
     std::vector<ModuleEntry> _modules;
 
     int _hierarchyWalks = 0;

@@ -21,25 +21,23 @@ public:
         static_assert((std::is_base_of_v<Contracts, C> && ...),
                       "To<C>(): C must be or derive from every bound type");
         static_assert(!std::is_abstract_v<C>, "To<C>(): C must be a concrete class");
-        Finish();
-        _binding->Concrete = &typeid(C);
-        _binding->Create = &Internal::Create<C>;
-        _binding->Casts = {
-            +[](void* concrete) -> void* { return static_cast<Contracts*>(static_cast<C*>(concrete)); }...};
+        _container->FinishAsClass(
+            *_binding, FirstContract(), typeid(C), &Internal::Create<C>,
+            {+[](void* concrete) -> void* { return static_cast<Contracts*>(static_cast<C*>(concrete)); }...});
         return *this;
     }
 
     // A class bound as itself: Bind<BootstrapState>().AsSingle(). After To<C>() it only says at
     // the call site what every binding is anyway: one shared object.
     BindingBuilder& AsSingle() {
-        if (_binding->Complete) {
+        if (_container->IsFinished(*_binding)) {
             return *this;
         }
         if constexpr (sizeof...(Contracts) == 1 && (!std::is_abstract_v<Contracts> && ...)) {
             return To<Contracts...>();
         } else {
-            throw BindError("AsSingle() cannot bind " + Internal::TypeName(FirstContract()) +
-                            " to itself: name the class with To<C>() first" + Source());
+            throw BindError("AsSingle() cannot bind " + TypeName(FirstContract()) +
+                            " to itself: name the class with To<C>() first" + _container->BoundBy(*_binding));
         }
     }
 
@@ -47,43 +45,30 @@ public:
     // the container. A null object, or one that is not one of the contracts, is a BindError.
     template <class U>
     BindingBuilder& FromInstance(U& object) {
-        Finish();
-        _binding->IsInstance = true;
-        _binding->Concrete = DynamicTypeOf(object);
-        _binding->InstancePointers = {CastInstance<Contracts>(object)...};
-        _container->OnInstanceBound(*_binding);
+        _container->EnsureUnfinished(*_binding, FirstContract());
+        std::vector<void*> pointers{CastInstance<Contracts>(object)...};
+        _container->FinishAsInstance(*_binding, FirstContract(), DynamicTypeOf(object), std::move(pointers));
         return *this;
     }
     template <class U>
     BindingBuilder& FromInstance(U* object) {
         if (object == nullptr) {
-            throw BindError("cannot bind " + Internal::TypeName(FirstContract()) +
-                            " to an instance: the instance is missing (null)" + Source());
+            throw BindError("cannot bind " + TypeName(FirstContract()) +
+                            " to an instance: the instance is missing (null)" +
+                            _container->BoundBy(*_binding));
         }
         return FromInstance(*object);
     }
 
     // Made by Container::Build(), in binding order, instead of on first request.
     BindingBuilder& NonLazy() {
-        _binding->NonLazy = true;
+        _container->MarkNonLazy(*_binding);
         return *this;
     }
 
 private:
     static const std::type_info& FirstContract() {
         return typeid(std::tuple_element_t<0, std::tuple<Contracts...>>);
-    }
-
-    std::string Source() const {
-        return _binding->Source.empty() ? std::string() : " (bound by " + _binding->Source + ")";
-    }
-
-    void Finish() {
-        if (_binding->Complete) {
-            throw BindError("the binding of " + Internal::TypeName(FirstContract()) + " is already finished" +
-                            Source());
-        }
-        _binding->Complete = true;
     }
 
     template <class U>
@@ -105,9 +90,8 @@ private:
             if (I* p = dynamic_cast<I*>(&object)) {
                 return p;
             }
-            _binding->Complete = false;
-            throw BindError("cannot bind " + Internal::TypeName(typeid(object)) + " as " +
-                            Internal::TypeName(typeid(I)) + ": it is not one" + Source());
+            throw BindError("cannot bind " + TypeName(typeid(object)) + " as " + TypeName(typeid(I)) +
+                            ": it is not one" + _container->BoundBy(*_binding));
         }
     }
 
@@ -120,7 +104,7 @@ BindingBuilder<Contracts...> Container::Bind() {
     static_assert(sizeof...(Contracts) > 0, "Bind needs at least one type");
     static_assert((!std::is_reference_v<Contracts> && ...) && (!std::is_const_v<Contracts> && ...),
                   "bind plain types: Bind<IFoo>(), not Bind<IFoo&>()");
-    Internal::Binding& binding = AddBinding({Internal::KeyOf<Contracts>()...});
+    Internal::Binding& binding = AddBinding({KeyOf<Contracts>()...});
     return BindingBuilder<Contracts...>(*this, binding);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/di/IDisposable.h"
 #include "engine/di/Injection.h"
 #include "engine/di/MonoInstaller.h"
+#include "engine/di/internal/Binding.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -15,8 +16,6 @@ namespace Engine::DI {
 
 using Internal::Binding;
 using Internal::BuildChain;
-using Internal::TypeKey;
-using Internal::TypeName;
 
 namespace {
 
@@ -24,7 +23,7 @@ std::string NameOf(const Binding& b) {
     return TypeName(b.Concrete != nullptr ? *b.Concrete : *b.Contracts[0].Info);
 }
 
-std::string BoundBy(const std::string& source) {
+std::string BoundBySource(const std::string& source) {
     return source.empty() ? std::string() : " (bound by " + source + ")";
 }
 
@@ -85,7 +84,7 @@ Binding& Container::AddBinding(std::vector<TypeKey> contracts) {
         const Binding* earlier = key.Id < _slots.size() ? _slots[key.Id].Binding : nullptr;
         // The disposable contract is the one type many bindings share: it is how they all hear of
         // the tear-down. Asking for it alone is then ambiguous (see ResolveIn).
-        if (key.Id == Internal::TypeIdOf<IDisposable>() && !repeated) {
+        if (key.Id == TypeIdOf<IDisposable>() && !repeated) {
             continue;
         }
         if (repeated || earlier != nullptr) {
@@ -116,12 +115,46 @@ Binding& Container::AddBinding(std::vector<TypeKey> contracts) {
     return *_bindings.back();
 }
 
-void Container::OnInstanceBound(Binding& binding) {
+bool Container::IsFinished(const Binding& binding) const {
+    return binding.Complete;
+}
+
+void Container::EnsureUnfinished(const Binding& binding, const std::type_info& contract) const {
+    if (binding.Complete) {
+        throw BindError("the binding of " + TypeName(contract) + " is already finished" + BoundBy(binding));
+    }
+}
+
+std::string Container::BoundBy(const Binding& binding) const {
+    return BoundBySource(binding.Source);
+}
+
+void Container::FinishAsClass(Binding& binding, const std::type_info& contract,
+                              const std::type_info& concrete, Internal::CreateFn create,
+                              std::vector<Internal::CastFn> casts) {
+    EnsureUnfinished(binding, contract);
+    binding.Complete = true;
+    binding.Concrete = &concrete;
+    binding.Create = create;
+    binding.Casts = std::move(casts);
+}
+
+void Container::FinishAsInstance(Binding& binding, const std::type_info& contract,
+                                 const std::type_info* concrete, std::vector<void*> pointers) {
+    EnsureUnfinished(binding, contract);
+    binding.Complete = true;
+    binding.IsInstance = true;
+    binding.Concrete = concrete;
+    binding.InstancePointers = std::move(pointers);
     Publish(binding, binding.InstancePointers);
 }
 
+void Container::MarkNonLazy(Binding& binding) {
+    binding.NonLazy = true;
+}
+
 void Container::Publish(Binding& binding, const std::vector<void*>& pointers) {
-    const std::uint32_t disposableId = Internal::TypeIdOf<IDisposable>();
+    const std::uint32_t disposableId = TypeIdOf<IDisposable>();
     for (std::size_t i = 0; i < binding.Contracts.size(); ++i) {
         Slot& slot = _slots[binding.Contracts[i].Id];
         if (slot.Count == 1) {
@@ -155,7 +188,7 @@ void Container::Build() {
         if (!b->Complete) {
             throw BindError("the binding of " + TypeName(*b->Contracts[0].Info) + " in container '" + _name +
                             "' was never finished: end it with To<C>(), AsSingle() or FromInstance(object)" +
-                            BoundBy(b->Source));
+                            BoundBySource(b->Source));
         }
     }
     _built = true;
@@ -212,7 +245,7 @@ void* Container::Make(Binding& binding, TypeKey key, BuildChain& chain) {
     assert(binding.Owner == this && "a binding is made by the container that holds it");
     if (!binding.Complete || binding.Create == nullptr) {
         throw ResolveError("the binding of " + TypeName(*key.Info) + " in container '" + _name +
-                           "' was never finished" + BoundBy(binding.Source));
+                           "' was never finished" + BoundBySource(binding.Source));
     }
     if (binding.Building) {
         std::string cycle = "cycle: ";
@@ -261,7 +294,7 @@ std::string Container::Where(const BuildChain& chain) const {
 
 const InjectionInfo* Container::InjectionOf(const Component& component) {
     const std::type_info& type = typeid(component);
-    // Content repeats itself (a level is rows of rolls): the last type answers most lookups.
+    // Content repeats itself (a scene is rows of the same things): the last type answers most lookups.
     if (&type == _lastInjectionType) {
         return _lastInjection;
     }
@@ -335,14 +368,21 @@ SceneObject& Container::Attach(std::unique_ptr<SceneObject> detached, Transform*
 
 // --- Lifetime ---------------------------------------------------------------------------------
 
-void Container::TearDown() {
+void Container::Dispose() {
     if (_state != State::Open) {
         return;
     }
     _state = State::Disposing;
-    while (!_children.empty()) {
-        _children.back()->TearDown();
+    for (std::size_t i = _children.size(); i-- > 0;) {
+        if (i < _children.size()) {
+            _children[i]->Dispose();
+        }
     }
+    DisposeOwn();
+    _state = State::Disposed;
+}
+
+void Container::DisposeOwn() {
     // Requests still work while disposing: a disposer may look things up. One made now that is
     // disposable is disposed too, before anything older.
     while (!_disposables.empty()) {
@@ -360,6 +400,19 @@ void Container::TearDown() {
             Log::Error("Exception in Dispose while tearing down container '{}': {}", _name, e.what());
         }
     }
+}
+
+void Container::TearDown() {
+    Dispose();
+    if (_state != State::Disposed) {
+        return;  // torn down already, or asked again by a disposer while disposing
+    }
+    _state = State::Freeing;
+    while (!_children.empty()) {
+        _children.back()->TearDown();
+    }
+    // Made since the disposal (a request from a last hook): disposed before anything is freed.
+    DisposeOwn();
     _state = State::TornDown;
     for (Slot& slot : _slots) {
         slot = {};

@@ -26,8 +26,10 @@
 // - Build() makes the eager (NonLazy) bindings in binding order; Bind after Build is a BindError.
 // - The container owns what it makes and frees it on TearDown in reverse order of making. Objects
 //   bound with FromInstance are not owned and must outlive the container.
-// - TearDown first tears down live child containers (newest first), then calls Dispose on every
-//   distinct object bound under IDisposable, newest first, then frees what it owns.
+// - TearDown has two halves, which a shutdown runs apart (Dispose, then the scenes' last hooks,
+//   then TearDown): Dispose calls Dispose on every distinct object bound under IDisposable, live
+//   child containers first (newest first), then its own newest first, and frees nothing; the rest
+//   frees the children, then what it owns.
 // - Errors name the type and the chain being built: "no binding for IStaticDataService while
 //   building GameStateMachine -> BootstrapState in container 'Project'", "cycle: A -> B -> A".
 //
@@ -37,8 +39,7 @@
 // method runs, so a missing binding fails before any component has been touched.
 
 #include "engine/di/ContainerError.h"
-#include "engine/di/internal/Binding.h"
-#include "engine/di/internal/TypeKey.h"
+#include "engine/di/TypeKey.h"
 
 #include "engine/core/Trackable.h"
 
@@ -72,9 +73,17 @@ struct Constructor {};
 template <class... Contracts>
 class BindingBuilder;
 
+class Container;
+
 namespace Internal {
 struct Access;
-}
+struct Binding;     // the container's record of one binding
+struct BuildChain;  // what is being built right now, for cycle checks and messages
+
+// How a binding makes its concrete object, and how it sees that object as one of its contracts.
+using CreateFn = std::shared_ptr<void> (*)(Container& container, BuildChain& chain);
+using CastFn = void* (*)(void* concrete);
+}  // namespace Internal
 
 class Container {
 public:
@@ -107,7 +116,7 @@ public:
     // True if T is bound here or in a parent.
     template <class T>
     bool HasBinding() const {
-        return FindSlotOwner(Internal::TypeIdOf<std::remove_cvref_t<T>>()) != nullptr;
+        return FindSlotOwner(TypeIdOf<std::remove_cvref_t<T>>()) != nullptr;
     }
 
     // --- Requests -----------------------------------------------------------------------------
@@ -116,11 +125,11 @@ public:
     template <class T>
     T& Resolve() {
         using U = std::remove_cvref_t<T>;
-        const std::uint32_t id = Internal::TypeIdOf<U>();
+        const std::uint32_t id = TypeIdOf<U>();
         if (id < _slots.size() && _slots[id].Object != nullptr) {
             return *static_cast<U*>(_slots[id].Object);
         }
-        return *static_cast<U*>(ResolveTop(Internal::KeyOf<U>()));
+        return *static_cast<U*>(ResolveTop(KeyOf<U>()));
     }
     // As Resolve, but nullptr when T is bound nowhere (other failures still throw).
     template <class T>
@@ -142,7 +151,11 @@ public:
     SceneObject& Attach(std::unique_ptr<SceneObject> detached, Transform* parent = nullptr);
 
     // --- Lifetime -----------------------------------------------------------------------------
-    // Tears down children, disposes, frees owned objects. Idempotent; the destructor calls it.
+    // Disposes what the children and then this container bound as disposable; everything stays
+    // alive and requests still work. Idempotent.
+    void Dispose();
+    // Disposes (if not yet), then frees the children and what this container made. Idempotent;
+    // the destructor calls it.
     void TearDown();
     bool IsTornDown() const { return _state == State::TornDown; }
 
@@ -163,16 +176,28 @@ private:
     };
     struct InjectionPlan;
 
-    Internal::Binding& AddBinding(std::vector<Internal::TypeKey> contracts);
-    void OnInstanceBound(Internal::Binding& binding);
+    Internal::Binding& AddBinding(std::vector<TypeKey> contracts);
+    // What BindingBuilder does to the binding it finishes; each throws BindError, naming contract,
+    // when the binding is finished already.
+    bool IsFinished(const Internal::Binding& binding) const;
+    void EnsureUnfinished(const Internal::Binding& binding, const std::type_info& contract) const;
+    void FinishAsClass(Internal::Binding& binding, const std::type_info& contract,
+                       const std::type_info& concrete, Internal::CreateFn create,
+                       std::vector<Internal::CastFn> casts);
+    void FinishAsInstance(Internal::Binding& binding, const std::type_info& contract,
+                          const std::type_info* concrete, std::vector<void*> pointers);
+    void MarkNonLazy(Internal::Binding& binding);
+    // " (bound by Installer)", or nothing when no installer added the binding.
+    std::string BoundBy(const Internal::Binding& binding) const;
     const Container* FindSlotOwner(std::uint32_t id) const;
-    void* ResolveTop(Internal::TypeKey key);
-    void* ResolveIn(Internal::TypeKey key, Internal::BuildChain& chain);
-    void* Make(Internal::Binding& binding, Internal::TypeKey key, Internal::BuildChain& chain);
+    void* ResolveTop(TypeKey key);
+    void* ResolveIn(TypeKey key, Internal::BuildChain& chain);
+    void* Make(Internal::Binding& binding, TypeKey key, Internal::BuildChain& chain);
     void Publish(Internal::Binding& binding, const std::vector<void*>& pointers);
     const InjectionInfo* InjectionOf(const Component& component);
     void PlanInjection(SceneObject& object, InjectionPlan& plan);
     void RunInjection(const InjectionPlan& plan);
+    void DisposeOwn();
     std::string Where(const Internal::BuildChain& chain) const;
 
     std::string _name;
@@ -188,7 +213,7 @@ private:
     const InjectionInfo* _lastInjection = nullptr;
     std::string _source;  // the installer running now
     bool _built = false;
-    enum class State { Open, Disposing, TornDown } _state = State::Open;
+    enum class State { Open, Disposing, Disposed, Freeing, TornDown } _state = State::Open;
 };
 
 namespace Internal {

@@ -17,7 +17,8 @@ Contexts& Contexts::Of(World& world) {
         return *existing;
     }
     Contexts& added = world.AddModule(std::make_unique<Contexts>(world));
-    world.AddShutdownHandler([&added] { added.TearDownAll(); });
+    world.AddShutdownHandler([&added] { added.DisposeAll(); }, ShutdownStage::BeforeScenes);
+    world.AddShutdownHandler([&added] { added.TearDownAll(); }, ShutdownStage::AfterScenes);
     return added;
 }
 
@@ -49,6 +50,9 @@ Container& Contexts::CreateScene(const Component& owner, std::string name) {
 }
 
 void Contexts::Release(const Component& owner) {
+    if (_shuttingDown) {
+        return;  // freed with every other container once the scenes are gone
+    }
     if (IsProjectOwner(owner)) {
         // Scene containers hang off the project container: they go first, and for good.
         TearDownAll();
@@ -66,7 +70,18 @@ void Contexts::Release(const Component& owner) {
     container->TearDown();
 }
 
+void Contexts::DisposeAll() {
+    _shuttingDown = true;
+    for (std::size_t i = _scenes.size(); i-- > 0;) {
+        _scenes[i].Value->Dispose();
+    }
+    if (_project != nullptr) {
+        _project->Dispose();
+    }
+}
+
 void Contexts::TearDownAll() {
+    _shuttingDown = false;
     while (!_scenes.empty()) {
         std::unique_ptr<Container> container = std::move(_scenes.back().Value);
         _scenes.pop_back();

@@ -2,9 +2,12 @@
 // Contexts: the world module that holds the live containers, the application-wide one (built by a
 // ProjectContext) and one per loaded scene that carries a SceneContext.
 //
-// The first use adds the module to the world together with a shutdown handler: on the world's
-// clean shutdown the scene containers are torn down, newest first, and then the project
-// container, while every scene object is still alive.
+// The first use adds the module to the world together with its shutdown handlers. On the world's
+// clean shutdown the containers dispose what they bound (the scene containers newest first, then
+// the project container) while every scene object is alive; then the scenes are torn down, and a
+// component's OnDisable and OnDestroy may still use the services it holds; only then are the
+// containers freed, in the same order. A context released meanwhile (a SceneContext's OnDestroy)
+// waits for that.
 
 #include "engine/di/Container.h"
 
@@ -45,7 +48,8 @@ public:
     // Tears down and frees what owner owns here (the project container takes the scene containers
     // down with it). Does nothing if owner owns nothing.
     void Release(const Component& owner);
-    // Scene containers newest first, then the project container.
+    // Dispose (or tear down) the scene containers newest first, then the project container.
+    void DisposeAll();
     void TearDownAll();
 
 private:
@@ -58,6 +62,7 @@ private:
     Handle _projectOwner;
     std::unique_ptr<Container> _project;
     std::vector<Entry> _scenes;
+    bool _shuttingDown = false;  // between DisposeAll and TearDownAll: releases wait
 };
 
 }  // namespace Engine::DI

@@ -2,12 +2,12 @@
 // How a component type registers its injection methods: once, in the DescribeType it already
 // gives the component registry.
 //
-//   class ToiletRoll : public Engine::Component {
+//   class Lamp : public Engine::Component {
 //   public:
-//       static void DescribeType(Engine::ComponentType<ToiletRoll>& type) {
-//           Engine::DI::Injection(type).Method(&ToiletRoll::Construct);
+//       static void DescribeType(Engine::ComponentType<Lamp>& type) {
+//           Engine::DI::Injection(type).Method(&Lamp::Construct);
 //       }
-//       void Construct(IStaticDataService& staticData);
+//       void Construct(IPowerService& power);
 //   };
 //
 // Several methods may be registered (pick one of an overload set with explicit parameter types:
@@ -16,7 +16,7 @@
 // take plain values (a level number, ...) are for code to call and are simply not registered.
 // A component type that registers nothing costs the walk one cached lookup.
 
-#include "engine/di/internal/TypeKey.h"
+#include "engine/di/TypeKey.h"
 
 #include "engine/core/ComponentRegistry.h"
 
@@ -30,7 +30,7 @@
 namespace Engine::DI {
 
 struct InjectMethod {
-    std::vector<Internal::TypeKey> Params;
+    std::vector<TypeKey> Params;
     std::function<void(Component&, void* const* args)> Call;
 };
 
@@ -55,7 +55,7 @@ public:
         static_assert((std::is_lvalue_reference_v<P> && ...),
                       "injection parameters are references (T& or const T&) resolved from the container");
         InjectMethod m;
-        m.Params = {Internal::KeyOf<std::remove_cvref_t<P>>()...};
+        m.Params = {KeyOf<std::remove_cvref_t<P>>()...};
         m.Call = [method](Component& c, void* const* args) {
             Invoke(static_cast<T&>(c), method, args, std::index_sequence_for<P...>{});
         };

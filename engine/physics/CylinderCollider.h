@@ -1,6 +1,6 @@
 #pragma once
 // CylinderCollider: a cylinder around Center along Direction (0 = X, 1 = Y, 2 = Z), Height long.
-// A toilet roll lying on the table is a cylinder along X or Z.
+// Something round lying on a table (a log, a can on its side) is a cylinder along X or Z.
 
 #include "engine/physics/AxialCollider.h"
 

@@ -15,7 +15,7 @@ enum class HapticPreset : std::int32_t {
     Warning,
     Failure,
     LightImpact,
-    MediumImpact,  // the roll's back-step
+    MediumImpact,  // a firm knock: something bumping into something
     HeavyImpact,
     RigidImpact,
     SoftImpact,

@@ -1,7 +1,5 @@
 #include "engine/render/Image.h"
 
-#include <epoxy/gl.h>
-
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -18,26 +16,6 @@
 #include <system_error>
 
 namespace Engine {
-
-Image ReadFramebuffer(int width, int height) {
-    Image image;
-    image.Width = width;
-    image.Height = height;
-    image.Pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
-    // GL's first row is the bottom one; pictures start at the top.
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> swap(row);
-    for (int y = 0; y < height / 2; ++y) {
-        std::uint8_t* a = &image.Pixels[static_cast<std::size_t>(y) * row];
-        std::uint8_t* b = &image.Pixels[static_cast<std::size_t>(height - 1 - y) * row];
-        std::memcpy(swap.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, swap.data(), row);
-    }
-    return image;
-}
 
 bool WritePng(const Image& image, const std::filesystem::path& file, std::string& error) {
     if (image.Empty() || image.Pixels.size() != static_cast<std::size_t>(image.Width) * image.Height * 4) {

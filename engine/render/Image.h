@@ -1,6 +1,6 @@
 #pragma once
 // Image: RGBA8 pixels in memory, rows from the top (as PNG files store them). Screenshots are read
-// back from the framebuffer into one and written as PNG; textures are read from PNG into one.
+// back from a backend into one and written as PNG; textures are read from PNG into one.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,10 +20,6 @@ struct Image {
         return &Pixels[(static_cast<std::size_t>(y) * Width + x) * 4];
     }
 };
-
-// Reads the bound framebuffer's lower-left width x height pixels (needs a current GL context)
-// and flips them so the top row comes first.
-Image ReadFramebuffer(int width, int height);
 
 // Writes a PNG. False with a message naming the file and what went wrong.
 bool WritePng(const Image& image, const std::filesystem::path& file, std::string& error);

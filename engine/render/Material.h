@@ -4,7 +4,7 @@
 //
 // Texture names: "" is none (plain colour); a procedural texture made in code by name ("paper",
 // "wood", "checker", "white"); anything else is an image file (PNG) under the content directory,
-// e.g. "Textures/Coin.png". A texture that cannot be loaded is logged once and drawn white.
+// e.g. "Textures/Badge.png". A texture that cannot be loaded is logged once and drawn white.
 
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
@@ -29,7 +29,7 @@ public:
     // Drawn after every opaque mesh, back to front, blended by the colour's alpha.
     bool Transparent() const { return _transparent; }
     void SetTransparent(bool transparent) { _transparent = transparent; }
-    // Ignores the light: drawn in its own colour (coins' shine, UI-like markers in the world).
+    // Ignores the light: drawn in its own colour (something that glows, UI-like markers in the world).
     bool Unlit() const { return _unlit; }
     void SetUnlit(bool unlit) { _unlit = unlit; }
 

@@ -4,7 +4,7 @@
 // Every mesh is a unit shape centred on its object, scaled by Size (x, y, z):
 //   Box       a cube of side 1
 //   Cylinder  radius 0.5, height 1 along Y, capped
-//   Tube      a cylinder with a hole along Y (a roll's core); InnerRadius is the hole's radius as
+//   Tube      a cylinder with a hole along Y (a pipe, a ring); InnerRadius is the hole's radius as
 //             a fraction of the outer one
 //   Sphere    radius 0.5
 //   Capsule   Size.x across, Size.y tall along Y (round ends keep their shape)

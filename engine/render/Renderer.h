@@ -1,42 +1,39 @@
 #pragma once
-// Renderer: draws the world through its main camera with OpenGL ES 3.0. A world module that the
-// window and offscreen hosts install once their GL context is current; headless runs have none.
+// Renderer: decides what the world looks like through its main camera, every frame, and hands it
+// to a backend (IRenderBackend) to draw. A world module that the window and offscreen hosts
+// install with the OpenGL ES backend (engine/render/gl); headless runs have none.
 //
-// Each frame, in FramePhase::Render, it clears to the main camera's clear colour and draws every
-// enabled MeshRenderer of an active object: opaque meshes first (grouped by texture, then mesh,
-// otherwise in scene order), then soft blob shadows on the shadow plane, then transparent meshes
-// from back to front. Lighting: the first enabled DirectionalLight (or a soft default), ambient,
-// and wrapped diffuse so the dark side never goes black. Scene passes (particles) run between the
-// shadows and the transparent meshes; the overlay passes (the UI) run last, in the order they
-// were added.
+// Each frame, in FramePhase::Render, it builds one RenderFrame (see RenderFrame.h for the order
+// and the state of each list): the clear colour of the main camera; every enabled MeshRenderer of
+// an active object inside the view, opaque ones in scene order and transparent ones back to
+// front; a soft blob shadow on the shadow plane under each mesh that casts one; the triangles the
+// scene passes add (particles); the quads the overlay passes add (the UI, debug text), in the
+// order the passes were added. Lighting: the first enabled DirectionalLight (or a soft default),
+// ambient, and wrapped diffuse so the dark side never goes black.
 //
-// Scene passes get the camera (SceneView) and this GL state: viewport = whole framebuffer, depth
-// test on (LEQUAL) against the opaque scene, depth writes off, face culling off, blending on with
-// (SRC_ALPHA, ONE_MINUS_SRC_ALPHA), texture unit 0 active, no program, vertex array or texture
-// bound. They may change it; the renderer restores what the transparent meshes need.
-//
-// Overlay passes get the framebuffer size in pixels and this GL state, which they may change
-// freely (the renderer sets what it needs each frame): viewport = whole framebuffer, depth test
-// and depth writes off, face culling off, blending on with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA), no
-// program, vertex array or texture bound.
+// Passes run on the main thread inside Render. They may add or remove passes (their own too);
+// a pass removed during a frame does not run in it.
 
 #include "engine/core/Math.h"
-#include "engine/render/Image.h"
+#include "engine/render/IRenderBackend.h"
+#include "engine/render/OverlayList.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/TextureLoader.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
-#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
+class Camera;
 class World;
-
-namespace Internal {
-struct RendererState;
-}
+struct CameraView;
 
 // The camera a scene pass draws through.
 struct SceneView {
@@ -56,43 +53,34 @@ struct RenderStats {
 
 class Renderer {
 public:
-    using OverlayPass = std::function<void(int width, int height)>;
-    using OverlayId = std::uint64_t;
-    using ScenePass = std::function<void(const SceneView& view)>;
+    using PassId = std::uint64_t;
+    // Adds the overlay of this frame to list.
+    using OverlayPass = std::function<void(OverlayList& list)>;
+    // Adds this frame's scene triangles (three vertices each) to triangles.
+    using ScenePass = std::function<void(const SceneView& view, std::vector<SceneVertex>& triangles)>;
     // Turns a material's texture name into a file; the default looks under the content directory.
-    using TextureResolver = std::function<std::filesystem::path(std::string_view name)>;
+    using TextureResolver = TextureLoader::Resolver;
 
-    // Adds the renderer to the world and hooks it into FramePhase::Render. Needs a current
-    // OpenGL ES 3.0 context on this thread, which must outlive the world's modules. Throws
-    // std::runtime_error naming what the driver refused (a shader, a missing feature).
-    static Renderer& Install(World& world);
+    // Adds the renderer to the world, drawing through backend, and hooks it into
+    // FramePhase::Render with the world's Screen size.
+    static Renderer& Install(World& world, std::unique_ptr<IRenderBackend> backend);
 
-    explicit Renderer(World& world);
+    Renderer(World& world, std::unique_ptr<IRenderBackend> backend);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws one frame into the bound framebuffer. Called by the Render phase with the world's
-    // Screen size; call it yourself to draw outside the frame loop (benchmarks, tools).
+    // Builds and draws one frame of width x height pixels. Called by the Render phase; call it
+    // yourself to draw outside the frame loop (benchmarks, tools).
     void Render(int width, int height);
 
     // An overlay drawn after the 3D scene, every frame, until removed.
-    OverlayId AddOverlayPass(OverlayPass pass);
-    void RemoveOverlayPass(OverlayId id);
-
-    // Drawn every frame that has a camera, after the opaque meshes and their shadows, depth-tested
-    // against them, until removed. Shares its ids with the overlay passes.
-    OverlayId AddScenePass(ScenePass pass);
-    void RemoveScenePass(OverlayId id);
-
-    // The GL texture for a material texture name (procedural, or a file through the texture
-    // resolver), made on first use and kept; white when it cannot be loaded (logged once). Needs
-    // the context current. For passes that draw their own textured quads (the UI).
-    unsigned TextureId(const std::string& name);
-
-    // ASCII text for debug overlays, pixels from the lower-left corner; scale 1 is about 7
-    // pixels per character high. Only valid inside an overlay pass.
-    void DrawDebugText(std::string_view text, Vec2 position, float scale, Color color);
+    PassId AddOverlayPass(OverlayPass pass);
+    void RemoveOverlayPass(PassId id);
+    // Run every frame that has a camera, until removed; its triangles are depth-tested against
+    // the opaque meshes. Shares its ids with the overlay passes.
+    PassId AddScenePass(ScenePass pass);
+    void RemoveScenePass(PassId id);
 
     // Shadows fall on the horizontal plane at this height (the table top). Meshes whose bottom
     // lies below it cast none.
@@ -101,17 +89,40 @@ public:
     bool ShadowsEnabled() const { return _shadowsEnabled; }
     void SetShadowsEnabled(bool enabled) { _shadowsEnabled = enabled; }
 
-    void SetTextureResolver(TextureResolver resolver);
+    void SetTextureResolver(TextureResolver resolver) { _textures.SetResolver(std::move(resolver)); }
 
+    IRenderBackend& Backend() { return *_backend; }
+    // What was handed to the backend last (valid until the next frame).
+    const RenderFrame& LastFrame() const { return _frame; }
     const RenderStats& LastFrameStats() const { return _stats; }
 
 private:
+    // The passes of a frame, in order.
+    void BeginFrame(int width, int height, const Camera* camera);
+    void CollectMeshes(const CameraView& view);
+    void SortTransparent();
+    void CollectShadows();
+    void RunScenePasses(const CameraView& view);
+    void RunOverlayPasses();
+    void WarnIfNothingCanBeSeen();
+
+    // Runs every pass of passes that is still there when its turn comes.
+    template <class Pass, class Call>
+    void RunPasses(const std::map<PassId, Pass>& passes, Call call);
+
     World& _world;
-    std::unique_ptr<Internal::RendererState> _state;
+    std::unique_ptr<IRenderBackend> _backend;
+    TextureLoader _textures;
+    std::map<PassId, OverlayPass> _overlayPasses;
+    std::map<PassId, ScenePass> _scenePasses;
+    PassId _nextPass = 1;
     std::uint64_t _renderCallback = 0;
     float _shadowPlaneHeight = 0.0f;
     bool _shadowsEnabled = true;
+    bool _warnedNoCamera = false;
+    RenderFrame _frame;
     RenderStats _stats;
+    std::vector<char> _textScratch;  // where debug text is laid out
 };
 
 }  // namespace Engine

@@ -4,7 +4,7 @@
 // flavours: In starts slow, Out ends slow, InOut does both.
 //
 // A tween with no ease set runs OutQuad (DefaultEase): it starts fast and settles gently, which is
-// what every coin, window and hop of the game looks right with.
+// what most moves, pop-ups and hops look right with.
 
 #include <cstdint>
 

@@ -12,7 +12,7 @@
 //   seq.Insert(0.75f, tweens.Scale(tr, Vec3(0.0f), 0.25f));                 // 0.75 .. 1 s
 //   seq.AppendInterval(1.0f);                                               // then 1 s of nothing
 //   seq.OnComplete([] { ... });
-//   seq.LinkTo(*coinObject);
+//   seq.LinkTo(*iconObject);
 
 #include "engine/tween/TweenHandle.h"
 

@@ -7,7 +7,7 @@
 // right after creation, in the same frame: a tween starts in the next tween phase.
 //
 //   auto t = tweens.Move(transform, {0, 2, 0}, 1.0f);
-//   t.SetEase(Ease::Linear).SetDelay(0.5f).OnComplete([] { ... }).LinkTo(*coinObject);
+//   t.SetEase(Ease::Linear).SetDelay(0.5f).OnComplete([] { ... }).LinkTo(*iconObject);
 //   if (t.IsAlive()) t.Kill();  // no callback, the value stays where it is
 
 #include "engine/core/Curve.h"

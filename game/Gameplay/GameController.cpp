@@ -4,7 +4,6 @@
 #include "Data/DataGame.h"
 #include "Gameplay/BaseInputHandler/InputHandler.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
-#include "Infrastructure/Factory/Interface/ILevelFactory.h"
 #include "UI/Windows/WindowsController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Fields.h"
@@ -80,13 +79,11 @@ void GameController::Win() {
     }
     Engine::AudioSystem::PlayIn(GetWorld(), _soundWin);
     // The banked win reaches the file now: a phone may kill the game before any clean exit.
-    if (auto* levelFactory = dynamic_cast<Infrastructure::Factory::Interface::ILevelFactory*>(_gameFactory)) {
-        try {
-            levelFactory->SaveProgress();
-        } catch (const std::exception& e) {
-            // The win goes on; the progress stays in memory for the next save.
-            Engine::Log::Error("The won level's progress could not be saved: {}", e.what());
-        }
+    try {
+        Factory().SaveProgress();
+    } catch (const std::exception& e) {
+        // The win goes on; the progress stays in memory for the next save.
+        Engine::Log::Error("The won level's progress could not be saved: {}", e.what());
     }
     // Not tied to this level, as authored: only the factory's kill of every tween stops it. The
     // callback still checks the controller, so a level destroyed otherwise is not touched.

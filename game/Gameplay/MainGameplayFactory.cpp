@@ -21,31 +21,11 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <typeinfo>
 
 namespace Gameplay {
-
-namespace {
-
-// Clears the factory's build flag when a build ends, however it ends, unless the factory is gone.
-class BuildScope {
-public:
-    BuildScope(std::weak_ptr<int> alive, bool& building) : _alive(std::move(alive)), _building(building) {}
-    ~BuildScope() {
-        if (!_alive.expired()) {
-            _building = false;
-        }
-    }
-    BuildScope(const BuildScope&) = delete;
-    BuildScope& operator=(const BuildScope&) = delete;
-
-private:
-    std::weak_ptr<int> _alive;
-    bool& _building;
-};
-
-}  // namespace
 
 MainGameplayFactory::MainGameplayFactory(
     Services::PersistentProgress::IPersistentProgressService& progressService,
@@ -60,28 +40,27 @@ MainGameplayFactory::MainGameplayFactory(
     Init();
 }
 
-MainGameplayFactory::~MainGameplayFactory() {
-    _lifetime.reset();
+MainGameplayFactory::~MainGameplayFactory() = default;
+
+void MainGameplayFactory::StartBuild(Engine::Task<void> (MainGameplayFactory::*build)()) {
+    // A build runs its first steps inside this call; a request made from there is ignored too.
+    _startingBuild = true;
+    _build = (this->*build)();
+    _startingBuild = false;
 }
 
 void MainGameplayFactory::Init() {
-    _building = true;
-    RunInit().Detach();
+    StartBuild(&MainGameplayFactory::RunInit);
 }
 
 Engine::Task<void> MainGameplayFactory::RunInit() {
-    std::weak_ptr<int> alive = _lifetime;
-    BuildScope scope(alive, _building);
-    bool built = false;
+    co_await Engine::OwnedBy(_lifetime);
     try {
-        built = co_await CreateLevel();
+        co_await CreateLevel();
     } catch (const Engine::Cancelled&) {
-        throw;
+        throw;  // the factory is gone, or the game is shutting down: nothing failed
     } catch (const std::exception& e) {
         World().GetApplication().ReportFatalError(std::string("no level can be built: ") + e.what());
-        co_return;
-    }
-    if (!built || alive.expired()) {
         co_return;
     }
     StateMachine()
@@ -91,7 +70,7 @@ Engine::Task<void> MainGameplayFactory::RunInit() {
 }
 
 void MainGameplayFactory::NextLevel() {
-    if (_building) {
+    if (IsBuilding()) {
         Engine::Log::Warn("A new level was asked for while one is still being built; the request is ignored");
         return;
     }
@@ -102,12 +81,11 @@ void MainGameplayFactory::NextLevel() {
     Engine::Tween::TweenSystem::Of(World()).KillAll();
     // The tap that asked for the level must not also reach the new level's rolls.
     Engine::Input::Of(World()).Reset();
-    _building = true;
-    RunNextLevel().Detach();
+    StartBuild(&MainGameplayFactory::RunNextLevel);
 }
 
 Engine::Task<void> MainGameplayFactory::RunNextLevel() {
-    BuildScope scope(_lifetime, _building);
+    co_await Engine::OwnedBy(_lifetime);
     try {
         co_await CreateLevel();
     } catch (const Engine::Cancelled&) {
@@ -117,18 +95,12 @@ Engine::Task<void> MainGameplayFactory::RunNextLevel() {
     }
 }
 
-Engine::Task<bool> MainGameplayFactory::CreateLevel() {
-    std::weak_ptr<int> alive = _lifetime;
-    const bool built = co_await CreateNewLevelFromPrefab();
-    if (!built || alive.expired()) {
-        co_return false;
-    }
+Engine::Task<void> MainGameplayFactory::CreateLevel() {
+    co_await CreateNewLevelFromPrefab();
     InitAdapterWindows();
-    co_return true;
 }
 
-Engine::Task<bool> MainGameplayFactory::CreateNewLevelFromPrefab() {
-    std::weak_ptr<int> alive = _lifetime;
+Engine::Task<void> MainGameplayFactory::CreateNewLevelFromPrefab() {
     Data::DataLevels& levels = ProgressService().Progress()->DataLevels.value();
     const auto data = StaticDataService().DataLevels();
     const std::int32_t total = data ? std::max(data->TotalLevels, 1) : 1;
@@ -145,13 +117,10 @@ Engine::Task<bool> MainGameplayFactory::CreateNewLevelFromPrefab() {
         } catch (const Engine::AssetLoadError& e) {
             error = e.what();
         }
-        if (alive.expired()) {
-            co_return false;
-        }
         if (error.empty()) {
             try {
                 BuildFromTemplate(level.get(), address);
-                co_return true;
+                co_return;
             } catch (const std::exception& e) {
                 error = e.what();
             }

@@ -9,16 +9,17 @@
 //
 // Builds are asynchronous (the template may have to load). While one is running, a further
 // NextLevel() is ignored: the factory keeps one controller, and a second build would leave a level
-// behind that nothing destroys.
+// behind that nothing destroys. A build is a task owned by the factory: one that resumes after the
+// factory is gone (its scene closed while a template was loading) stops there.
 
 #include "Gameplay/Interface/IGameController.h"
 #include "Infrastructure/Factory/AbstractLevelFactory.h"
 #include "Infrastructure/Factory/Interface/IMainGameplayFactory.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/di/Container.h"
 
-#include <memory>
 #include <string>
 
 namespace Engine {
@@ -52,26 +53,30 @@ public:
     // level of CurrentLevel. Fire and forget; ignored while a build is running.
     void NextLevel() override;
     void IncreaseLevelOrRandomLevel() override { AbstractLevelFactory::IncreaseLevelOrRandomLevel(); }
+    // The one save of both faces: the state machine's (ILevelFactory) and the controller's.
+    void SaveProgress() override { AbstractLevelFactory::SaveProgress(); }
 
     // The controller of the level built last; nullptr before the first build or once destroyed.
     Interface::IGameController* GameController() const { return _gameController.Get(); }
-    bool IsBuilding() const { return _building; }
+    bool IsBuilding() const { return _startingBuild || (_build.IsValid() && !_build.IsDone()); }
 
 private:
+    void StartBuild(Engine::Task<void> (MainGameplayFactory::*build)());
+    // The builds, owned by the factory; the tasks they await are covered by that owner too.
     Engine::Task<void> RunInit();
     Engine::Task<void> RunNextLevel();
-    // Each completes with false when the factory went away while the template was loading.
-    Engine::Task<bool> CreateLevel();
-    Engine::Task<bool> CreateNewLevelFromPrefab();
+    Engine::Task<void> CreateLevel();
+    // Builds the level of CurrentLevel, or the first after it that builds; throws when none does.
+    Engine::Task<void> CreateNewLevelFromPrefab();
     // Instantiates the template and constructs its controller; a level that fails half-way is
     // destroyed before the error goes on.
     void BuildFromTemplate(const Engine::Template* level, const std::string& address);
     void InitAdapterWindows();
 
     Engine::Ref<Interface::IGameController> _gameController;
-    bool _building = false;
-    // Suspended builds hold a weak copy: one that resumes after the factory is gone stops there.
-    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
+    Engine::Task<void> _build;  // the build running or run last
+    bool _startingBuild = false;
+    Engine::Lifetime _lifetime;  // owns the builds
 };
 
 }  // namespace Gameplay

@@ -10,6 +10,7 @@
 #include "Gameplay/Tutorial/BaseTutorial.h"
 #include "Gameplay/Tutorial/Steps/BaseStepTutorial.h"
 #include "Infrastructure/Factory/Interface/ILevelFactory.h"
+#include "Infrastructure/Factory/Interface/IMainGameplayFactory.h"
 #include "Infrastructure/States/GameLoopState.h"
 #include "Infrastructure/States/GameStateMachine.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
@@ -211,6 +212,41 @@ TEST_F(LevelFlow, AWinBanksSavesAndOpensTheWinWindowWhoseNextButtonBuildsTheNext
     EXPECT_EQ(Controller().CurrentLevel(), 2);
 }
 
+// The controller banks a win through the factory it was handed, whichever factory that is.
+TEST_F(LevelFlow, AWinIsSavedThroughTheFactoryTheControllerWasHanded) {
+    struct RecordingFactory final : Infrastructure::Factory::Interface::IMainGameplayFactory {
+        std::vector<std::string> Calls;
+        void NextLevel() override { Calls.push_back("NextLevel"); }
+        void IncreaseLevelOrRandomLevel() override { Calls.push_back("Increase"); }
+        void SaveProgress() override { Calls.push_back("Save"); }
+    } factory;
+    Start();
+    auto& progress = Project().Resolve<Services::PersistentProgress::IPersistentProgressService>();
+    Controller().Construct(factory, progress, 1);
+    Controller().Win();
+    EXPECT_EQ(factory.Calls, (std::vector<std::string>{"Increase", "Save"}));
+}
+
+// The level factory goes with the main scene's container; a build still waiting for its
+// template when that happens stops where it waits, touching nothing of the factory.
+TEST_F(LevelFlow, ABuildWaitingForItsTemplateStopsWhenTheFactoryGoes) {
+    Start();
+    Controller().Win();  // level 2 is chosen; its template has not been loaded yet
+    Factory().NextLevel();
+    ASSERT_TRUE(Factory().IsBuilding());
+    Engine::Scene& scene = *tw->ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        if (auto* context = scene.RootAt(i).GetComponent<Engine::DI::SceneContext>()) {
+            Engine::DI::Contexts::Of(tw.World()).Release(*context);
+        }
+    }
+    tw.Log().Clear();
+    StepSeconds(1.0f);
+    EXPECT_TRUE(Levels().empty()) << "the old level was destroyed and no new one was built";
+    EXPECT_FALSE(tw.Log().Contains("error:"));
+    EXPECT_FALSE(tw->GetApplication().FatalError().has_value());
+}
+
 TEST_F(LevelFlow, TheMuteButtonSwitchesTheSoundWritesTheSettingAndShowsTheSwitch) {
     Start();
     StepSeconds(0.5f);
@@ -268,15 +304,16 @@ TEST_F(LevelFlow, AWinPlaysTheFanfareAndTheCountUpTicks) {
 TEST_F(LevelFlow, ThreeLevelsOfPlaySoundClearAndNeverClip) {
     Start();
     std::vector<float> heard;
-    Engine::AudioSystem::Find(tw.World())->SetRecorder(
-        [&](std::span<const float> s) { heard.insert(heard.end(), s.begin(), s.end()); });
+    Engine::AudioSystem::Find(tw.World())->SetRecorder([&](std::span<const float> s) {
+        heard.insert(heard.end(), s.begin(), s.end());
+    });
     std::ostringstream lines;
     App::AutoPlayer& player = App::AutoPlayer::AddTo(tw.World(), 3, lines);
     ASSERT_TRUE(StepUntil([&] { return player.Done(); }, 60 * 90)) << lines.str();
     ASSERT_FALSE(player.Failed()) << lines.str();
     if (const char* out = std::getenv("UNROLL_SOUND_OUT")) {
-        std::ofstream(out, std::ios::binary) << Engine::WavFile::Write(
-            Engine::Wave(Engine::AudioSystem::OutputRate, heard));
+        std::ofstream(out, std::ios::binary)
+            << Engine::WavFile::Write(Engine::Wave(Engine::AudioSystem::OutputRate, heard));
     }
     std::size_t clipped = 0;
     std::size_t silentSeconds = 0;

@@ -44,4 +44,16 @@ TEST(AssetAddress, LevelAddressesHaveNoLeadingZeros) {
     EXPECT_EQ(Services::AssetManagement::AssetAddress::GetLevelAssetAddress(12), "Levels/Level 12.prefab");
 }
 
+// The level checker reads level numbers back from catalog addresses: only the exact spelling counts.
+TEST(AssetAddress, OnlyALevelTemplatesExactAddressNamesALevel) {
+    using Services::AssetManagement::AssetAddress;
+    EXPECT_EQ(AssetAddress::LevelOfAddress("Levels/Level 12.prefab"), 12);
+    EXPECT_EQ(AssetAddress::LevelOfAddress("Levels/Level -3.prefab"), -3)
+        << "out of range, for the checker to say";
+    for (const char* other : {"Levels/Level 012.prefab", "Levels/Level 1.prefab.json",
+                              "Levels/Level 1.prefabs", "Levels/Level .prefab", "Scenes"}) {
+        EXPECT_EQ(AssetAddress::LevelOfAddress(other), std::nullopt) << other;
+    }
+}
+
 }  // namespace

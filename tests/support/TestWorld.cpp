@@ -1,7 +1,9 @@
 #include "tests/support/TestWorld.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 namespace Testing {
 
@@ -33,10 +35,19 @@ int TestWorld::StepSeconds(float seconds) {
     return frames;
 }
 
+bool TestWorld::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        _world->Step(_dt);
+    }
+    return done();
+}
+
 const std::filesystem::path& TestWorld::TempDir() {
     if (_tempDir.empty()) {
         std::random_device rd;
-        _tempDir = std::filesystem::temp_directory_path() / ("unroll-test-" + std::to_string(rd()) + std::to_string(rd()));
+        _tempDir = std::filesystem::temp_directory_path() /
+                   ("unroll-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(_tempDir);
     }
     return _tempDir;
@@ -49,7 +60,8 @@ std::filesystem::path ContentDir() {
 
 std::filesystem::path FixturesDir() {
     const char* dir = std::getenv("UNROLL_TEST_FIXTURES");
-    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(UNROLL_SOURCE_DIR) / "tests" / "fixtures";
+    return dir != nullptr ? std::filesystem::path(dir)
+                          : std::filesystem::path(UNROLL_SOURCE_DIR) / "tests" / "fixtures";
 }
 
 }  // namespace Testing

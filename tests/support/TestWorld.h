@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace Testing {
@@ -24,6 +25,9 @@ public:
     void Step(int n = 1);
     // Steps frames until at least seconds of scaled time have passed; returns the frames run.
     int StepSeconds(float seconds);
+    // Steps frames, giving worker threads a millisecond before each, until done() holds; false
+    // when it still does not after maxFrames.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 5000);
     float Dt() const { return _dt; }
     void SetDt(float dt) { _dt = dt; }
 

@@ -19,7 +19,8 @@ constexpr float FrameTime = 1.0f / 60.0f;
 
 ShotSession::ShotSession(const std::filesystem::path& content, int level)
     : _data(std::filesystem::temp_directory_path() /
-            ("unroll-shots-" + std::to_string(level) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+            ("unroll-shots-" + std::to_string(level) + "-" +
+             std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
     std::filesystem::create_directories(_data / "Data");
     std::ofstream(_data / "Data" / "SaveData.json")
         << R"({"DataLevels":{"CurrentLevel":)" << level << R"(,"CountFinishLevel":)" << level - 1
@@ -79,7 +80,8 @@ void ShotSession::StepSeconds(float seconds) {
 void ShotSession::StepUntil(const std::function<bool()>& done, float maxSeconds, const std::string& what) {
     for (float t = 0.0f; !done(); t += FrameTime) {
         if (t > maxSeconds) {
-            throw std::runtime_error("waited " + std::to_string(static_cast<int>(maxSeconds)) + " s for " + what);
+            throw std::runtime_error("waited " + std::to_string(static_cast<int>(maxSeconds)) + " s for " +
+                                     what);
         }
         StepFrames(1);
     }

@@ -18,7 +18,9 @@ public:
                std::initializer_list<std::string_view> knownKeys);
 
     const std::string& Pointer() const { return _pointer; }
-    std::string PointerOf(std::string_view key) const { return _pointer + "/" + ContentError::PointerToken(key); }
+    std::string PointerOf(std::string_view key) const {
+        return _pointer + "/" + ContentError::PointerToken(key);
+    }
     bool Has(std::string_view key) const { return _json->contains(key); }
 
     float Number(std::string_view key) const;

@@ -1,7 +1,7 @@
 #pragma once
 // The container's record of one binding. Internal: game code talks to BindingBuilder.
 
-#include "engine/di/internal/TypeKey.h"
+#include "engine/di/TypeKey.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +17,8 @@ class Container;
 
 namespace Engine::DI::Internal {
 
+using DI::TypeKey;
+
 struct Binding;
 
 // What is being built right now, for cycle checks and for error messages.
@@ -24,9 +26,6 @@ struct BuildChain {
     const Component* Injecting = nullptr;  // the component whose injection started the chain
     std::vector<const Binding*> Building;
 };
-
-using CreateFn = std::shared_ptr<void> (*)(Container& container, BuildChain& chain);
-using CastFn = void* (*)(void* concrete);
 
 struct Binding {
     Container* Owner = nullptr;

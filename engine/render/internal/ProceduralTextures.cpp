@@ -61,7 +61,7 @@ Image Fill(int size, F&& colourAt) {
 }
 
 Image Paper() {
-    // Soft white with the embossed dots of a quilted roll: each 16-pixel cell has a gentle dimple.
+    // Soft white with the embossed dots of quilted paper: each 16-pixel cell has a gentle dimple.
     return Fill(Size, [](int x, int y) {
         const float cx = static_cast<float>(x % 16) - 7.5f;
         const float cy = static_cast<float>(y % 16) - 7.5f;

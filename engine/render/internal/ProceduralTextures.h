@@ -1,6 +1,6 @@
 #pragma once
-// Small textures made in code, so the game looks right with no image files: the quilted paper of
-// a roll, the table's light wood, a checker for checking texture coordinates, plain white. Each
+// Small textures made in code, so content looks right with no image files: quilted paper, light
+// wood, a checker for checking texture coordinates, plain white. Each
 // tiles seamlessly and is the same on every run.
 
 #include "engine/render/Image.h"

@@ -74,13 +74,11 @@ void AbstractLevelFactory::Unsubscribe() {
 
 void AbstractLevelFactory::Cleanup() {
     SaveProgress();
-    _progressReaders.clear();
-    _progressWriters.clear();
     _assetProvider->CleanUp();
 }
 
 void AbstractLevelFactory::SaveProgress() {
-    _saveLoadService.SaveProgress(_progressWriters);
+    _saveLoadService.SaveProgress();
 }
 
 void AbstractLevelFactory::Dispose() {

@@ -7,13 +7,11 @@
 
 #include "Infrastructure/Factory/Interface/ILevelFactory.h"
 #include "Services/AssetManagement/AssetProvider.h"
-#include "Services/PersistentProgress/ISavedProgress.h"
 #include "engine/core/Event.h"
 #include "engine/di/IDisposable.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace Engine {
 class World;
@@ -54,9 +52,9 @@ public:
 
     void Init() override = 0;
     void WarmUp() override {}
-    // Saves, forgets the registered readers and writers, and releases every loaded asset.
+    // Saves and releases every loaded asset.
     void Cleanup() override;
-    // Lets every registered writer update the progress, then writes the save file.
+    // Writes the progress, as the level flow has changed it, to the save file.
     void SaveProgress() override;
     // One more level won; the next level is the following one until every authored level has
     // been won (or the last one is reached), then a random one that is neither a tutorial nor the
@@ -75,17 +73,6 @@ protected:
     States::GameStateMachine& StateMachine() const { return _stateMachine; }
     Engine::World& World() const { return _world; }
 
-    template <class T>
-    void Register(T& registerObject) {
-        if (auto* writer = dynamic_cast<Services::PersistentProgress::ISavedProgress*>(&registerObject)) {
-            _progressWriters.push_back(writer);
-        }
-        if (auto* reader =
-                dynamic_cast<Services::PersistentProgress::ISavedProgressReader*>(&registerObject)) {
-            _progressReaders.push_back(reader);
-        }
-    }
-
     // The main scene's container, through which level templates are instantiated.
     Engine::DI::Container& _container;
 
@@ -98,8 +85,6 @@ private:
     void OnWillEnterBackground();
     void Unsubscribe();
 
-    std::vector<Services::PersistentProgress::ISavedProgressReader*> _progressReaders;
-    std::vector<Services::PersistentProgress::ISavedProgress*> _progressWriters;
     Services::SaveLoad::ISaveLoadService& _saveLoadService;
     BaseCoroutineRunner::Interface::ICoroutineRunnerWithDestroyEvent& _coroutineRunnerWithDestroyEvent;
     Services::StaticData::IStaticDataService& _staticDataService;

@@ -27,10 +27,9 @@ Engine::Task<std::shared_ptr<const void>> AssetProvider::LoadAs(Engine::AssetRef
 Engine::Task<std::shared_ptr<const void>> AssetProvider::RunWithCacheOnComplete(
     Engine::AssetHandle<void> handle, std::string cacheKey, std::type_index type) {
     handle.OnCompleted(
-        [self = std::weak_ptr<AssetProvider*>(_self), cacheKey](const Engine::AssetHandle<void>& done) {
-            auto alive = self.lock();
-            if (alive && done.Succeeded()) {
-                (*alive)->_completedCache.insert_or_assign(cacheKey, done);
+        [this, alive = _lifetime.GetHandle(), cacheKey](const Engine::AssetHandle<void>& done) {
+            if (alive.IsAlive() && done.Succeeded()) {
+                _completedCache.insert_or_assign(cacheKey, done);
             }
         });
     AddHandle(cacheKey, handle);

@@ -7,6 +7,7 @@
 
 #include "Services/AssetManagement/IAssetProvider.h"
 #include "engine/assets/AssetHandle.h"
+#include "engine/core/Lifetime.h"
 
 #include <map>
 #include <vector>
@@ -44,8 +45,8 @@ private:
     Engine::AssetSystem& _assets;
     std::map<std::string, Engine::AssetHandle<void>> _completedCache;
     std::map<std::string, std::vector<Engine::AssetHandle<void>>> _handles;
-    // Completion callbacks hold a weak copy: a load that ends after the provider is gone is ignored.
-    std::shared_ptr<AssetProvider*> _self = std::make_shared<AssetProvider*>(this);
+    // Completion callbacks check it: a load that ends after the provider is gone is ignored.
+    Engine::Lifetime _lifetime;
 };
 
 }  // namespace Services::AssetManagement

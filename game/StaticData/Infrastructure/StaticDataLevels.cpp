@@ -14,8 +14,8 @@ StaticDataLevels::Fault StaticDataLevels::Check() const {
         const std::int32_t level = LevelsWithTutorial[i];
         if (level < 1 || level > TotalLevels) {
             return {fmt::format("/LevelsWithTutorial/{}", i),
-                    fmt::format("LevelsWithTutorial[{}] is {}; tutorial levels must lie within 1..{}", i, level,
-                                TotalLevels)};
+                    fmt::format("LevelsWithTutorial[{}] is {}; tutorial levels must lie within 1..{}", i,
+                                level, TotalLevels)};
         }
         const auto before = LevelsWithTutorial.begin() + static_cast<std::ptrdiff_t>(i);
         if (std::find(LevelsWithTutorial.begin(), before, level) != before) {
@@ -24,9 +24,10 @@ StaticDataLevels::Fault StaticDataLevels::Check() const {
         }
     }
     if (static_cast<std::int32_t>(LevelsWithTutorial.size()) >= TotalLevels) {
-        return {"/LevelsWithTutorial",
-                fmt::format("all {} levels are tutorials; at least one level must be left for the random draw",
-                            TotalLevels)};
+        return {
+            "/LevelsWithTutorial",
+            fmt::format("all {} levels are tutorials; at least one level must be left for the random draw",
+                        TotalLevels)};
     }
     return {};
 }

@@ -4,15 +4,13 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
+#include "tests/support/ContentBuilder.h"
 #include "tests/support/TestWorld.h"
 
 #include <array>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace AssetTests {
@@ -141,49 +139,11 @@ inline void RegisterTestTypes(Engine::World& world) {
     world.Components().Register<Keeper>("Keeper");
 }
 
-// A content directory written file by file; the catalog is written from the entries added.
-class ContentBuilder {
-public:
-    explicit ContentBuilder(std::filesystem::path root) : _root(std::move(root)) {}
-
-    ContentBuilder& File(const std::string& relative, const std::string& text) {
-        const std::filesystem::path path = _root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return *this;
-    }
-    // A catalog entry; its file is written when text is given.
-    ContentBuilder& Asset(const std::string& address, const std::string& type, const std::string& file,
-                          const std::string& text, const std::string& labels = "[]") {
-        if (!text.empty()) {
-            File(file, text);
-        }
-        const std::string id = "id-" + std::to_string(_entries.size() + 1);
-        _entries.push_back("{\"address\": \"" + address + "\", \"file\": \"" + file + "\", \"type\": \"" +
-                           type + "\", \"id\": \"" + id + "\", \"labels\": " + labels + "}");
-        return *this;
-    }
-    const std::filesystem::path& WriteCatalog() {
-        std::string text = "{\"assets\": [";
-        for (std::size_t i = 0; i < _entries.size(); ++i) {
-            text += (i ? ",\n" : "\n") + _entries[i];
-        }
-        File("catalog.json", text + "\n]}");
-        return _root;
-    }
-
-private:
-    std::filesystem::path _root;
-    std::vector<std::string> _entries;
-};
+using Testing::ContentBuilder;
 
 // Steps frames (letting the worker run) until done() holds; false after about five seconds.
 inline bool StepUntil(Testing::TestWorld& tw, const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        tw.Step();
-    }
-    return done();
+    return tw.StepUntil(done);
 }
 
 }  // namespace AssetTests

@@ -2,14 +2,18 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/WavFile.h"
-#include "tests/engine/assets/AssetTestSupport.h"
+#include "tests/support/ContentBuilder.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using AssetTests::ContentBuilder;
-using AssetTests::StepUntil;
+using Testing::ContentBuilder;
+
+bool StepUntil(Testing::TestWorld& tw, const std::function<bool()>& done) {
+    return tw.StepUntil(done);
+}
 
 const std::string Beep = Engine::WavFile::Write(Engine::Wave(8000, std::vector<float>(80, 0.25f)));
 

@@ -22,17 +22,21 @@ TEST(FrameLoop, PhasesRunInTheirOrder) {
     Testing::TestWorld tw(Engine::Time::FixedDeltaTime);
     std::vector<std::string> order;
     using P = Engine::FramePhase;
-    for (auto [phase, name] : std::vector<std::pair<P, std::string>>{
-             {P::EndOfFrame, "EndOfFrame"}, {P::Render, "Render"}, {P::Animation, "Animation"}, {P::Tweens, "Tweens"},
-             {P::MainThread, "MainThread"}, {P::Input, "Input"}}) {
+    for (auto [phase, name] : std::vector<std::pair<P, std::string>>{{P::EndOfFrame, "EndOfFrame"},
+                                                                     {P::Render, "Render"},
+                                                                     {P::Animation, "Animation"},
+                                                                     {P::Tweens, "Tweens"},
+                                                                     {P::MainThread, "MainThread"},
+                                                                     {P::Input, "Input"}}) {
         tw->AddPhaseCallback(phase, [&order, name = name] { order.push_back(name); });
     }
     tw->AddFixedStepCallback([&](float) { order.push_back("FixedStep"); });
     tw->CreateObject("M").AddComponent<Marker>().Out = &order;
     tw->MainThread().Post([&] { order.push_back("QueuedWork"); });
     tw.Step();
-    EXPECT_EQ(order, (std::vector<std::string>{"Input", "FixedStep", "Start", "Update", "QueuedWork", "MainThread",
-                                               "Tweens", "Animation", "LateUpdate", "Render", "EndOfFrame"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Input", "FixedStep", "Start", "Update", "QueuedWork", "MainThread",
+                                        "Tweens", "Animation", "LateUpdate", "Render", "EndOfFrame"}));
 }
 
 struct StepCase {
@@ -119,11 +123,13 @@ TEST(Application, PersistentDataPathFollowsXdgDataHome) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old != nullptr ? old : "";
     setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
-    EXPECT_EQ(Engine::Application::DefaultPersistentDataPath(), std::filesystem::path("/tmp/xdg-test/unroll"));
+    EXPECT_EQ(Engine::Application::DefaultPersistentDataPath(),
+              std::filesystem::path("/tmp/xdg-test/unroll"));
     unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (home != nullptr) {
-        EXPECT_EQ(Engine::Application::DefaultPersistentDataPath(), std::filesystem::path(home) / ".local/share/unroll");
+        EXPECT_EQ(Engine::Application::DefaultPersistentDataPath(),
+                  std::filesystem::path(home) / ".local/share/unroll");
     }
     if (old != nullptr) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);

@@ -74,7 +74,8 @@ TEST(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
         }
     };
     tw.Step();
-    EXPECT_EQ(log, (Journal{"S:Awake", "S:OnEnable", "S:Start", "S:Update", "B:Awake", "B:OnEnable", "S:LateUpdate"}));
+    EXPECT_EQ(log, (Journal{"S:Awake", "S:OnEnable", "S:Start", "S:Update", "B:Awake", "B:OnEnable",
+                            "S:LateUpdate"}));
     log.clear();
     tw.Step();
     EXPECT_EQ(log, (Journal{"B:Start", "S:Update", "B:Update", "S:LateUpdate", "B:LateUpdate"}));
@@ -141,7 +142,8 @@ TEST(Lifecycle, InactiveObjectAwakesWhenFirstActivated) {
     EXPECT_EQ(log.back(), "Z:OnDisable") << "a component disabled before its first frame does not start";
     r.SetEnabled(true);
     tw.Step();
-    EXPECT_EQ(log, (Journal{"Z:Awake", "Z:OnEnable", "Z:OnDisable", "Z:OnEnable", "Z:Start", "Z:Update", "Z:LateUpdate"}));
+    EXPECT_EQ(log, (Journal{"Z:Awake", "Z:OnEnable", "Z:OnDisable", "Z:OnEnable", "Z:Start", "Z:Update",
+                            "Z:LateUpdate"}));
 }
 
 TEST(Lifecycle, AttachRunsTheStepBeforeHooksFirst) {
@@ -150,9 +152,8 @@ TEST(Lifecycle, AttachRunsTheStepBeforeHooksFirst) {
     auto root = Engine::World::CreateDetached("Root");
     AddRecorder(*root, log, "R");
     AddRecorder(root->CreateChild("Kid"), log, "K");
-    tw->Attach(std::move(root), nullptr, nullptr, [&](Engine::SceneObject& r) {
-        log.push_back("inject:" + r.Name());
-    });
+    tw->Attach(std::move(root), nullptr, nullptr,
+               [&](Engine::SceneObject& r) { log.push_back("inject:" + r.Name()); });
     EXPECT_EQ(log, (Journal{"inject:Root", "R:Awake", "R:OnEnable", "K:Awake", "K:OnEnable"}));
 }
 

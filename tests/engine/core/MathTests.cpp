@@ -32,8 +32,10 @@ TEST_P(EulerConvention, RotatesForwardAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EulerConvention,
-                         ::testing::Values(EulerCase{{0, 90, 0}, {1, 0, 0}}, EulerCase{{90, 0, 0}, {0, -1, 0}},
-                                           EulerCase{{0, 0, 90}, {0, 0, 1}}, EulerCase{{0, -90, 0}, {-1, 0, 0}},
+                         ::testing::Values(EulerCase{{0, 90, 0}, {1, 0, 0}},
+                                           EulerCase{{90, 0, 0}, {0, -1, 0}},
+                                           EulerCase{{0, 0, 90}, {0, 0, 1}},
+                                           EulerCase{{0, -90, 0}, {-1, 0, 0}},
                                            EulerCase{{30, 45, 60}, {0.6123724f, -0.5f, 0.6123724f}},
                                            EulerCase{{90, 0, 1080}, {0, -1, 0}}));
 

@@ -124,8 +124,10 @@ TEST_P(RoutineWaits, ScaledWaitsFollowTheTimeScaleRealWaitsDoNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoutineWaits,
-                         ::testing::Values(WaitCase{"ScaledAtOne", false, 1.0f, 4}, WaitCase{"ScaledAtHalf", false, 0.5f, 8},
-                                           WaitCase{"ScaledAtZero", false, 0.0f, -1}, WaitCase{"RealAtZero", true, 0.0f, 4},
+                         ::testing::Values(WaitCase{"ScaledAtOne", false, 1.0f, 4},
+                                           WaitCase{"ScaledAtHalf", false, 0.5f, 8},
+                                           WaitCase{"ScaledAtZero", false, 0.0f, -1},
+                                           WaitCase{"RealAtZero", true, 0.0f, 4},
                                            WaitCase{"RealAtOne", true, 1.0f, 4}),
                          [](const auto& info) { return std::string(info.param.Name); });
 

@@ -1,7 +1,11 @@
 // Engine::Task: continuation in the same frame when the awaited work is done, in a later frame
-// when it is not; fire-and-forget failures are logged.
+// when it is not; fire-and-forget failures are logged; a task tied to an owner stops with it.
 
+#include "engine/core/Cancelled.h"
 #include "engine/core/Completion.h"
+#include "engine/core/Component.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -13,9 +17,13 @@
 
 namespace {
 
-Engine::Task<int> Ready(int v) { co_return v; }
+Engine::Task<int> Ready(int v) {
+    co_return v;
+}
 
-Engine::Task<int> Waiting(Engine::Completion<int> c) { co_return co_await c; }
+Engine::Task<int> Waiting(Engine::Completion<int> c) {
+    co_return co_await c;
+}
 
 // Free functions rather than lambdas: a coroutine lambda's captures die with the lambda object,
 // and these tasks outlive the scope that started them.
@@ -24,7 +32,33 @@ Engine::Task<void> FailAfter(Engine::Completion<int> c) {
     throw std::runtime_error("template has no controller");
 }
 
-Engine::Task<void> StoreWhenDone(Engine::Completion<int> c, int* out) { *out = co_await c; }
+Engine::Task<void> StoreWhenDone(Engine::Completion<int> c, int* out) {
+    *out = co_await c;
+}
+
+// Counts its steps: one before the nested await, one in the nested task after its own await, one
+// at the end. Nothing but the first may run once the owner is gone.
+Engine::Task<void> CountAfter(Engine::Completion<int> c, int* steps) {
+    co_await c;
+    ++*steps;
+}
+Engine::Task<void> OwnedSteps(const Engine::Trackable& owner, Engine::Completion<int> c, int* steps) {
+    co_await Engine::OwnedBy(owner);
+    ++*steps;
+    co_await CountAfter(c, steps);
+    ++*steps;
+}
+
+class Owner final : public Engine::Component {};
+
+bool EndedCancelled(Engine::Task<void>& t) {
+    try {
+        t.Result();
+    } catch (const Engine::Cancelled&) {
+        return true;
+    }
+    return false;
+}
 
 TEST(Task, AwaitingAFinishedTaskContinuesAtOnce) {
     Testing::TestWorld tw;
@@ -98,6 +132,42 @@ TEST(Task, DroppingAnUnfinishedTaskKeepsItRunning) {
     }
     load.SetResult(5);
     EXPECT_EQ(seen, 5);
+}
+
+TEST(OwnedTask, RunsToItsEndWhileItsOwnerLives) {
+    Engine::Lifetime owner;
+    Engine::Completion<int> load;
+    int steps = 0;
+    Engine::Task<void> t = OwnedSteps(owner, load, &steps);
+    load.SetResult(1);
+    ASSERT_TRUE(t.IsDone());
+    EXPECT_FALSE(t.HasError());
+    EXPECT_EQ(steps, 3);
+}
+
+TEST(OwnedTask, APlainObjectsLifetimeEndsItsTaskAtTheNextAwait) {
+    auto owner = std::make_unique<Engine::Lifetime>();
+    Engine::Completion<int> load;
+    int steps = 0;
+    Engine::Task<void> t = OwnedSteps(*owner, load, &steps);
+    owner.reset();
+    load.SetResult(1);
+    ASSERT_TRUE(t.IsDone());
+    EXPECT_EQ(steps, 1) << "neither the nested task nor the owner's task went on past its await";
+    EXPECT_TRUE(EndedCancelled(t));
+}
+
+TEST(OwnedTask, ADestroyedComponentEndsItsFireAndForgetTaskQuietly) {
+    Testing::TestWorld tw;
+    Engine::Component& owner = tw->CreateObject("Owner").AddComponent<Owner>();
+    Engine::Completion<int> load;
+    int steps = 0;
+    OwnedSteps(owner, load, &steps).Detach();
+    tw->Destroy(owner.GetObject());
+    tw.Step();
+    load.SetResult(1);
+    EXPECT_EQ(steps, 1);
+    EXPECT_FALSE(tw.Log().Contains("error:")) << "a task whose owner went away has failed at nothing";
 }
 
 }  // namespace

@@ -70,11 +70,13 @@ TEST_P(ReparentKeepsWorld, WorldPlacementStays) {
     ExpectNear(item.GetTransform().Position(), pos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReparentKeepsWorld,
-                         ::testing::Values(ReparentCase{"Translated", {1, 2, 3}, {0, 0, 0}, {1, 1, 1}, {-4, 0, 1}, {0, 0, 0}, {1, 1, 1}},
-                                           ReparentCase{"Rotated", {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {2, 1, 0}, {30, 0, 60}, {1, 1, 1}},
-                                           ReparentCase{"Scaled", {1, 0, 0}, {0, 90, 0}, {2, 2, 2}, {0, 3, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReparentKeepsWorld,
+    ::testing::Values(
+        ReparentCase{"Translated", {1, 2, 3}, {0, 0, 0}, {1, 1, 1}, {-4, 0, 1}, {0, 0, 0}, {1, 1, 1}},
+        ReparentCase{"Rotated", {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {2, 1, 0}, {30, 0, 60}, {1, 1, 1}},
+        ReparentCase{"Scaled", {1, 0, 0}, {0, 90, 0}, {2, 2, 2}, {0, 3, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Transform, KeepLocalMovesWithTheNewParent) {
     Testing::TestWorld tw;

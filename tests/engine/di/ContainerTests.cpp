@@ -327,7 +327,9 @@ TEST(Container, TearDownDisposesNewestFirstOnceEachThenFreesInReverse) {
     EXPECT_EQ(journal.size(), 5u) << "the destructor does not tear down again";
 }
 
-TEST(Container, TearingDownAParentTearsDownItsChildrenFirst) {
+// Everything is disposed before anything is freed, children first each time: a disposer, or a
+// component's last hook between the two halves, still finds every service alive.
+TEST(Container, TearingDownAParentDisposesThenFreesItsChildrenFirst) {
     Journal journal;
     JournalRef ref{&journal};
     Container parent;
@@ -337,8 +339,11 @@ TEST(Container, TearingDownAParentTearsDownItsChildrenFirst) {
     auto child = std::make_unique<Container>("Main", &parent);
     child->Bind<ServiceB, Engine::DI::IDisposable>().To<ServiceB>().NonLazy();
     child->Build();
+    parent.Dispose();
+    EXPECT_THAT(journal, ElementsAre("dispose B", "dispose A"));
+    EXPECT_EQ(&child->Resolve<ServiceA>(), &parent.Resolve<ServiceA>()) << "disposed, not freed";
     parent.TearDown();
-    EXPECT_THAT(journal, ElementsAre("dispose B", "free B", "dispose A", "free A"));
+    EXPECT_THAT(journal, ElementsAre("dispose B", "dispose A", "free B", "free A"));
     EXPECT_TRUE(child->IsTornDown());
     EXPECT_EQ(child->Parent(), nullptr);
     child.reset();  // outliving the parent's tear-down is fine

@@ -3,6 +3,7 @@
 
 #include "engine/di/Contexts.h"
 #include "engine/di/IDisposable.h"
+#include "engine/di/Injection.h"
 #include "engine/di/MonoInstaller.h"
 #include "engine/di/ProjectContext.h"
 #include "engine/di/RegisterComponents.h"
@@ -98,6 +99,34 @@ public:
     using Inject = Engine::DI::Constructor<IMissing&>;
     explicit NeedsMissing(IMissing&) {}
 };
+// A service that a level's component keeps and uses in its last hooks.
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual void Tell(const std::string& who) = 0;
+};
+class Clock final : public IClock {
+public:
+    ~Clock() override { Sink->push_back("free Clock"); }
+    void Tell(const std::string& who) override { Sink->push_back(who + " uses the clock"); }
+};
+class ClockInstaller final : public Engine::DI::MonoInstaller {
+public:
+    void InstallBindings(Engine::DI::Container& c) override { c.Bind<IClock>().To<Clock>(); }
+};
+class ClockUser final : public Engine::Component {
+public:
+    static void DescribeType(Engine::ComponentType<ClockUser>& type) {
+        Engine::DI::Injection(type).Method(&ClockUser::Construct);
+    }
+    void Construct(IClock& clock) { _clock = &clock; }
+    void OnDisable() override { _clock->Tell("OnDisable"); }
+    void OnDestroy() override { _clock->Tell("OnDestroy"); }
+
+private:
+    IClock* _clock = nullptr;
+};
+
 class BrokenInstaller final : public Engine::DI::MonoInstaller {
 public:
     void InstallBindings(Engine::DI::Container& c) override { c.Bind<NeedsMissing>().AsSingle().NonLazy(); }
@@ -200,6 +229,29 @@ TEST_F(ContextsTest, ShutdownTearsDownTheSceneContainersThenTheProjectOnce) {
     tw->Shutdown();
     EXPECT_THAT(journal, ElementsAre("dispose LevelFactory", "dispose Service", "runner ends"));
     EXPECT_EQ(runnerEnds, 1);
+}
+
+// The containers dispose first, then the scenes go with their hooks, and only then are the
+// services freed: a component may use what it was given until its very last hook.
+TEST_F(ContextsTest, AtShutdownAComponentUsesItsServiceInItsLastHooksBeforeTheServiceIsFreed) {
+    tw->Components().Register<ClockUser>("ClockUser");
+    AddProject(tw->CreateScene("Boot"));
+    Engine::Scene& main = tw->ReplaceScenes("Main");
+    auto contextRoot = Engine::World::CreateDetached("Context");
+    contextRoot->AddComponent<GameplayInstaller>();
+    contextRoot->AddComponent<ClockInstaller>();
+    contextRoot->AddComponent<Engine::DI::SceneContext>();
+    Engine::SceneObject& context = tw->Attach(std::move(contextRoot), nullptr, &main);
+    tw.Step();
+    Engine::DI::Container& container = *context.GetComponent<Engine::DI::SceneContext>()->GetContainer();
+    auto level = Engine::World::CreateDetached("Level");
+    level->AddComponent<ClockUser>();
+    container.Attach(std::move(level));
+    tw.Step();
+    journal.clear();
+    tw->Shutdown();
+    EXPECT_THAT(journal, ElementsAre("dispose LevelFactory", "dispose Service", "OnDisable uses the clock",
+                                     "OnDestroy uses the clock", "free Clock"));
 }
 
 TEST_F(ContextsTest, ASceneContextThatWakesFirstBuildsTheProjectContextOfItsScene) {

@@ -9,20 +9,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "tests/engine/render/OffscreenGl.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/offscreen/OffscreenTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
-
-// SDL keeps a little bookkeeping for the GL driver we hold loaded (see app/GlHost.cpp); that is
-// the only memory the sanitizer's leak check may find at exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libSDL2-2.0.so\n";
-}
+#include <vector>
 
 namespace {
 
@@ -33,36 +25,20 @@ constexpr int Height = 320;
 constexpr Color Clear{0.1f, 0.1f, 0.12f, 1.0f};
 
 // A camera at the origin looking along +Z; confetti 6 units ahead and a little low, shooting up.
-class ConfettiRender : public ::testing::Test {
+class ConfettiRender : public Testing::OffscreenTest {
 protected:
+    ConfettiRender() : OffscreenTest(Width, Height) {}
     void SetUp() override {
-        _tw.emplace();
-        std::string why;
-        if (!_gl.Open(Width, Height, why)) {
-            GTEST_SKIP() << "no GL context can be made here: " << why;
+        OffscreenTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        Screen::Of(World()).SetSize(Width, Height);
-        Renderer& renderer = Renderer::Install(World());
-        Particles = &ParticleRenderer::Install(World(), renderer);
+        Particles = &ParticleRenderer::Install(World(), GetRenderer());
         World().CreateObject("Camera").AddComponent<Camera>().SetClearColor(Clear);
         SceneObject& o = World().CreateObject("Confetti");
         o.GetTransform().SetPosition({0.0f, -2.5f, 6.0f});
         Effect = &o.AddComponent<ParticleEffect>();
         Effect->MakeConfetti();
-    }
-    void TearDown() override { _tw.reset(); }  // the renderer goes before the context
-
-    Engine::World& World() { return _tw->World(); }
-    Testing::TestWorld& Tw() { return *_tw; }
-
-    Image Frame(const char* name) {
-        _tw->Step();
-        Image image = ReadFramebuffer(Width, Height);
-        if (const char* dir = std::getenv("UNROLL_TEST_SCREENSHOTS")) {
-            std::string error;
-            WritePng(image, std::filesystem::path(dir) / (std::string(name) + ".png"), error);
-        }
-        return image;
     }
 
     // Pixels in rows [fromRow, toRow) (counted from the bottom) that show one of the colours the
@@ -90,10 +66,6 @@ protected:
 
     ParticleRenderer* Particles = nullptr;
     ParticleEffect* Effect = nullptr;
-
-private:
-    Testing::OffscreenGl _gl;
-    std::optional<Testing::TestWorld> _tw;
 };
 
 // The effect sits at (0, -2.5, 6): on screen at about row 160 - 2.5 / (6 tan 30°) * 160 = 45.

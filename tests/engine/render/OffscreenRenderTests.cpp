@@ -6,19 +6,9 @@
 #include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
-#include "tests/engine/render/OffscreenGl.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/offscreen/OffscreenTest.h"
 
 #include <gtest/gtest.h>
-
-#include <optional>
-
-// SDL keeps a little bookkeeping for the GL driver we hold loaded (see app/GlHost.cpp); that is
-// the only memory the sanitizer's leak check may find at exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libSDL2-2.0.so\n";
-}
 
 namespace {
 
@@ -32,24 +22,17 @@ struct Rgb {
 };
 
 // A world with a camera at the origin looking along +Z, drawn by a renderer on a small surface.
-class OffscreenRender : public ::testing::Test {
+class OffscreenRender : public Testing::OffscreenTest {
 protected:
+    OffscreenRender() : OffscreenTest(Width, Height) {}
     void SetUp() override {
-        _tw.emplace();
-        std::string why;
-        if (!_gl.Open(Width, Height, why)) {
-            GTEST_SKIP() << "no GL context can be made here: " << why;
+        OffscreenTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        Screen::Of(World()).SetSize(Width, Height);
-        _renderer = &Renderer::Install(World());
         CameraObject = &World().CreateObject("Camera");
         MainCamera = &CameraObject->AddComponent<Camera>();
     }
-    void TearDown() override { _tw.reset(); }  // the renderer goes before the context
-
-    Engine::World& World() { return _tw->World(); }
-    Renderer& GetRenderer() { return *_renderer; }
-    Testing::TestWorld& Tw() { return *_tw; }
 
     MeshRenderer& AddMesh(const char* name, MeshKind kind, Vec3 position, Color color,
                           Vec3 size = Vec3(1.0f)) {
@@ -62,11 +45,6 @@ protected:
         return mr;
     }
 
-    // Steps one frame (the Render phase draws) and reads the picture back.
-    Image Frame() {
-        _tw->Step();
-        return ReadFramebuffer(Width, Height);
-    }
     static Rgb PixelAt(const Image& image, int x, int yFromTop) {
         const std::uint8_t* p = image.At(x, yFromTop);
         return {p[0], p[1], p[2]};
@@ -75,11 +53,6 @@ protected:
 
     SceneObject* CameraObject = nullptr;
     Camera* MainCamera = nullptr;
-
-private:
-    std::optional<Testing::TestWorld> _tw;
-    Testing::OffscreenGl _gl;
-    Renderer* _renderer = nullptr;
 };
 
 bool IsRed(Rgb c) {
@@ -217,10 +190,9 @@ TEST_F(OffscreenRender, ShadowDarkensTheTableUnderAnObject) {
 TEST_F(OffscreenRender, OverlayPassesRunAfterTheSceneWithTheFramebufferSize) {
     AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});
     std::vector<std::pair<int, int>> calls;
-    const auto id = GetRenderer().AddOverlayPass([&](int w, int h) {
-        calls.emplace_back(w, h);
-        GetRenderer().DrawDebugText("########", {Width / 2.0f - 20.0f, Height / 2.0f + 6.0f}, 3.0f,
-                                    {1, 1, 1, 1});
+    const auto id = GetRenderer().AddOverlayPass([&](OverlayList& list) {
+        calls.emplace_back(list.Width(), list.Height());
+        list.AddDebugText("########", {Width / 2.0f - 20.0f, Height / 2.0f + 6.0f}, 3.0f, {1, 1, 1, 1});
     });
     // White pixels inside the red box: the text went on top of the scene.
     auto whiteOverTheBox = [](const Image& image) {

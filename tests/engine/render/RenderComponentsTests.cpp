@@ -5,10 +5,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Screen.h"
-#include "engine/render/internal/MeshBuilder.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ class Meshes : public ::testing::TestWithParam<std::pair<MeshKind, float>> {};
 
 TEST_P(Meshes, AreWellFormedAndFaceOutwards) {
     const auto [kind, param] = GetParam();
-    const Internal::MeshData mesh = Internal::BuildMesh(kind, param);
+    const MeshData mesh = BuildMesh(kind, param);
     ASSERT_FALSE(mesh.Indices.empty());
     ASSERT_EQ(mesh.Indices.size() % 3, 0u);
     for (std::uint16_t i : mesh.Indices) {
@@ -141,7 +141,7 @@ TEST(MeshShapes, TubeHoleAndCapsuleHeightFollowTheRenderer) {
     MeshRenderer tube;
     tube.SetMesh(MeshKind::Tube);
     tube.SetInnerRadius(0.4f);
-    const Internal::MeshData mesh = Internal::BuildMesh(MeshKind::Tube, Internal::MeshParam(tube));
+    const MeshData mesh = BuildMesh(MeshKind::Tube, MeshParam(tube));
     float nearestToAxis = 1.0f;
     for (const auto& v : mesh.Vertices) {
         nearestToAxis = std::min(nearestToAxis, glm::length(Vec2(v.Position.x, v.Position.z)));
@@ -151,8 +151,8 @@ TEST(MeshShapes, TubeHoleAndCapsuleHeightFollowTheRenderer) {
     MeshRenderer capsule;
     capsule.SetMesh(MeshKind::Capsule);
     capsule.SetSize({0.5f, 2.0f, 0.5f});
-    const Internal::MeshData cap = Internal::BuildMesh(MeshKind::Capsule, Internal::MeshParam(capsule));
-    const Vec3 scale = Internal::MeshScale(capsule);
+    const MeshData cap = BuildMesh(MeshKind::Capsule, MeshParam(capsule));
+    const Vec3 scale = MeshScale(capsule);
     EXPECT_NEAR(cap.HalfExtents.y * 2.0f * scale.y, 2.0f, 1e-4f);
     EXPECT_NEAR(cap.HalfExtents.x * 2.0f * scale.x, 0.5f, 1e-4f);
 }

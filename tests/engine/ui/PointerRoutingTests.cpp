@@ -7,8 +7,8 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
 

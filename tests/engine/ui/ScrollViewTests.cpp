@@ -4,8 +4,8 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiImage.h"
-#include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
 

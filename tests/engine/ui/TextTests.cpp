@@ -5,8 +5,8 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
-#include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
 

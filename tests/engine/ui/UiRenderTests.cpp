@@ -10,21 +10,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRenderer.h"
-#include "tests/engine/render/OffscreenGl.h"
-#include "tests/engine/ui/UiTestScene.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/offscreen/OffscreenTest.h"
+#include "tests/support/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
-
-// SDL keeps a little bookkeeping for the GL driver we hold loaded (see app/GlHost.cpp); that is
-// the only memory the sanitizer's leak check may find at exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libSDL2-2.0.so\n";
-}
+#include <vector>
 
 namespace {
 
@@ -64,37 +56,17 @@ constexpr Color PanelColor{0.95f, 0.85f, 0.3f, 1.0f};
 constexpr Color LabelColor{0.15f, 0.2f, 0.5f, 1.0f};
 constexpr Color ButtonColor{0.2f, 0.7f, 0.35f, 1.0f};
 
-class UiRender : public ::testing::Test {
+class UiRender : public Testing::OffscreenTest {
 protected:
+    UiRender() : OffscreenTest(Width, Height) {}
     void SetUp() override {
-        _tw.emplace();
-        std::string why;
-        if (!_gl.Open(Width, Height, why)) {
-            GTEST_SKIP() << "no GL context can be made here: " << why;
+        OffscreenTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        Screen::Of(World()).SetSize(Width, Height);
-        Renderer& renderer = Renderer::Install(World());
-        UiRenderer::Install(World(), renderer);
+        UiRenderer::Install(World(), GetRenderer());
         World().CreateObject("Camera").AddComponent<Camera>().SetClearColor(Clear);
     }
-    void TearDown() override { _tw.reset(); }  // the renderer goes before the context
-
-    Engine::World& World() { return _tw->World(); }
-
-    Image Frame(const char* name) {
-        _tw->Step();
-        Image image = ReadFramebuffer(Width, Height);
-        // Set UNROLL_TEST_SCREENSHOTS to a folder to look at what the test saw.
-        if (const char* dir = std::getenv("UNROLL_TEST_SCREENSHOTS")) {
-            std::string error;
-            WritePng(image, std::filesystem::path(dir) / (std::string(name) + ".png"), error);
-        }
-        return image;
-    }
-
-private:
-    Testing::OffscreenGl _gl;
-    std::optional<Testing::TestWorld> _tw;
 };
 
 TEST_F(UiRender, APanelWithALabelAndARoundedButtonIsDrawnOverTheClearColour) {
@@ -171,7 +143,7 @@ TEST_F(UiRender, TexturesComeFromTheRendererAndAnEmptyCanvasDrawsNothing) {
     tile.GetObject().SetActive(false);
     const Image empty = Frame("ui_empty");
     EXPECT_TRUE(IsColor(empty, 135, 240, Clear));
-    EXPECT_EQ(World().GetModule<UiRenderer>().LastDrawCalls(), 0);
+    EXPECT_EQ(World().GetModule<UiRenderer>().LastQuadCount(), 0);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiImage.h"
-#include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
 

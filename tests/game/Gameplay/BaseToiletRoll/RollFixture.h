@@ -24,7 +24,7 @@ protected:
         Rolls = &rolls.AddComponent<Gameplay::BaseToiletRoll::ToiletRollsController>();
     }
 
-    std::unique_ptr<RollRig> Add(RollSpec spec) { return MakeRoll(Rolls->GetObject(), Data, spec); }
+    std::unique_ptr<RollRig> Add(RollSetup setup) { return MakeRoll(Rolls->GetObject(), Data, setup); }
     // Gathers the rolls and runs the first frame, which poses them at their rest points.
     void Begin() {
         Rolls->Construct(*Game);

@@ -154,7 +154,8 @@ struct RollRig {
     }
 };
 
-struct RollSpec {
+// Where and how MakeRoll sets a roll up.
+struct RollSetup {
     std::string Name = "Roll";
     Engine::Vec3 Position{0.0f};  // y is the roll's resting level
     float Yaw = 0.0f;
@@ -165,15 +166,15 @@ struct RollSpec {
 // A roll under parent with a 1 x 1 x 1 trigger box on "Model" (the main volume) and a small
 // second volume, as authored levels have.
 inline std::unique_ptr<RollRig> MakeRoll(Engine::SceneObject& parent, FakeStaticData& data,
-                                         const RollSpec& spec) {
+                                         const RollSetup& setup) {
     auto rig = std::make_unique<RollRig>();
-    Engine::SceneObject& root = parent.CreateChild(spec.Name);
-    root.GetTransform().SetLocalPosition(spec.Position);
-    root.GetTransform().SetLocalEulerAngles({0.0f, spec.Yaw, 0.0f});
+    Engine::SceneObject& root = parent.CreateChild(setup.Name);
+    root.GetTransform().SetLocalPosition(setup.Position);
+    root.GetTransform().SetLocalEulerAngles({0.0f, setup.Yaw, 0.0f});
     rig->Body = &root.AddComponent<Engine::RigidBody>();
     rig->Body->SetIsKinematic(true);
     rig->Animator = &root.AddComponent<Engine::Animator>();
-    rig->Animator->SetController(RollController(spec.ClipName));
+    rig->Animator->SetController(RollController(setup.ClipName));
     rig->Animation = &root.AddComponent<Gameplay::BaseToiletRoll::ToiletRollAnimation>();
     rig->Roll = &root.AddComponent<Gameplay::BaseToiletRoll::ToiletRoll>();
 
@@ -197,7 +198,7 @@ inline std::unique_ptr<RollRig> MakeRoll(Engine::SceneObject& parent, FakeStatic
     rig->CoinModel = &disc;
     FieldSetter::Apply(coin, {{"_model", &disc}});
 
-    FieldSetter::Apply(*rig->Animation, {{"_animator", rig->Animator}, {"_startFrame", spec.StartFrame}});
+    FieldSetter::Apply(*rig->Animation, {{"_animator", rig->Animator}, {"_startFrame", setup.StartFrame}});
     FieldSetter::Apply(*rig->Roll, {{"_animation", rig->Animation},
                                     {"_rigidbody", rig->Body},
                                     {"_coin", &coin},

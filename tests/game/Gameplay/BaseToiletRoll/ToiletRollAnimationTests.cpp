@@ -5,7 +5,7 @@
 namespace {
 
 using RollTesting::RollFixture;
-using RollTesting::RollSpec;
+using RollTesting::RollSetup;
 
 constexpr float Step = 0.02f / 2.5f;  // forward position gained per frame: 0.02 s of a 2.5 s clip
 

@@ -11,7 +11,7 @@
 namespace {
 
 using RollTesting::RollFixture;
-using RollTesting::RollSpec;
+using RollTesting::RollSetup;
 
 TEST_F(RollFixture, FinishThrowsTheRollAndPaysOneCoin) {
     auto roll = Add({.StartFrame = 70});

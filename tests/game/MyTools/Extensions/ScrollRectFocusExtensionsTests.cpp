@@ -4,8 +4,8 @@
 #include "MyTools/Extensions/ScrollRectFocusExtensions.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/ui/ScrollView.h"
-#include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
 

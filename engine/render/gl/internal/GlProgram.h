@@ -1,12 +1,12 @@
 #pragma once
-// GlProgram: a linked GLSL ES program, shared by the renderer and the passes other modules hook
-// into it (UI, particles); throws std::runtime_error with the driver's log when a shader fails.
+// GlProgram: a linked GLSL ES program of the GL backend; throws std::runtime_error with the
+// driver's log when a shader fails.
 
 #include <epoxy/gl.h>
 
 #include <string>
 
-namespace Engine {
+namespace Engine::Internal {
 
 class GlProgram {
 public:
@@ -25,4 +25,4 @@ private:
     GLuint _id = 0;
 };
 
-}  // namespace Engine
+}  // namespace Engine::Internal

@@ -1,10 +1,10 @@
-#include "engine/render/internal/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace Engine::Internal {
+namespace Engine {
 
 namespace {
 
@@ -132,6 +132,7 @@ private:
 
 MeshData BuildMesh(MeshKind kind, float param) {
     MeshData mesh;
+    mesh.HalfExtents = MeshHalfExtents(kind, param);
     Builder b(mesh);
     switch (kind) {
         case MeshKind::Box:
@@ -161,7 +162,6 @@ MeshData BuildMesh(MeshKind kind, float param) {
         case MeshKind::Capsule: {
             const float height = std::max(param, 1.0f);
             b.RoundShape((height - 1.0f) * 0.5f, height);
-            mesh.HalfExtents = {0.5f, height * 0.5f, 0.5f};
             break;
         }
         case MeshKind::Plane:
@@ -172,7 +172,6 @@ MeshData BuildMesh(MeshKind kind, float param) {
             }
             mesh.Indices.clear();
             b.Quad(0, 1, 2, 3);
-            mesh.HalfExtents = {0.5f, 0.0f, 0.5f};
             break;
         case MeshKind::Quad:
             b.Face({0, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0});
@@ -180,10 +179,22 @@ MeshData BuildMesh(MeshKind kind, float param) {
             for (auto& v : mesh.Vertices) {
                 v.Uv.x = 1.0f - v.Uv.x;
             }
-            mesh.HalfExtents = {0.5f, 0.5f, 0.0f};
             break;
     }
     return mesh;
+}
+
+Vec3 MeshHalfExtents(MeshKind kind, float param) {
+    switch (kind) {
+        case MeshKind::Capsule:
+            return {0.5f, std::max(param, 1.0f) * 0.5f, 0.5f};
+        case MeshKind::Plane:
+            return {0.5f, 0.0f, 0.5f};
+        case MeshKind::Quad:
+            return {0.5f, 0.5f, 0.0f};
+        default:
+            return Vec3(0.5f);
+    }
 }
 
 float MeshParam(const MeshRenderer& renderer) {
@@ -208,4 +219,4 @@ Vec3 MeshScale(const MeshRenderer& renderer) {
     return s;
 }
 
-}  // namespace Engine::Internal
+}  // namespace Engine

@@ -2,12 +2,13 @@
 // Type identity for the container. Every type the container meets gets a small sequential number
 // on first use, so a container can find a binding with one array index instead of hashing a
 // type_info name on every request. The type_info rides along for readable error messages.
+// Public because the container's templates (Resolve, Bind, Injection) use it in the caller's code.
 
 #include <cstdint>
 #include <string>
 #include <typeinfo>
 
-namespace Engine::DI::Internal {
+namespace Engine::DI {
 
 std::uint32_t NextTypeId();
 
@@ -30,4 +31,4 @@ TypeKey KeyOf() {
 // The demangled name of a type, e.g. "Game::Services::SceneLoader".
 std::string TypeName(const std::type_info& type);
 
-}  // namespace Engine::DI::Internal
+}  // namespace Engine::DI

@@ -1,14 +1,24 @@
-#pragma once
-// A real OpenGL ES 3.0 context with no display (SDL's offscreen driver), for tests that draw.
-// Open() fails only when no context can be made at all; tests then skip with the reason.
+#include "tests/support/offscreen/OffscreenTest.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlBackend.h"
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+// SDL keeps a little bookkeeping for the GL driver we hold loaded (see app/GlHost.cpp); that is
+// the only memory the sanitizer's leak check may find at exit of a test that draws.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2-2.0.so\n";
+}
 
 namespace Testing {
 
-class OffscreenGl {
+class OffscreenContext {
 public:
     bool Open(int width, int height, std::string& why) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -38,7 +48,7 @@ public:
         }
         return true;
     }
-    ~OffscreenGl() {
+    ~OffscreenContext() {
         if (_context != nullptr) {
             SDL_GL_DeleteContext(_context);
         }
@@ -55,5 +65,36 @@ private:
     SDL_GLContext _context = nullptr;
     bool _started = false;
 };
+
+OffscreenTest::OffscreenTest(int width, int height) : _width(width), _height(height) {}
+
+OffscreenTest::~OffscreenTest() = default;
+
+void OffscreenTest::SetUp() {
+    _tw.emplace();
+    _gl = std::make_unique<OffscreenContext>();
+    std::string why;
+    if (!_gl->Open(_width, _height, why)) {
+        GTEST_SKIP() << "no GL context can be made here: " << why;
+    }
+    Engine::Screen::Of(World()).SetSize(_width, _height);
+    _renderer = &Engine::Renderer::Install(World(), std::make_unique<Engine::GlBackend>());
+}
+
+void OffscreenTest::TearDown() {
+    _renderer = nullptr;
+    _tw.reset();
+    _gl.reset();
+}
+
+Engine::Image OffscreenTest::Frame(const char* name) {
+    _tw->Step();
+    Engine::Image image = _renderer->Backend().ReadPixels(_width, _height);
+    if (const char* dir = std::getenv("UNROLL_TEST_SCREENSHOTS"); dir != nullptr && name != nullptr) {
+        std::string error;
+        Engine::WritePng(image, std::filesystem::path(dir) / (std::string(name) + ".png"), error);
+    }
+    return image;
+}
 
 }  // namespace Testing

@@ -1,9 +1,9 @@
-#include "engine/render/GlProgram.h"
+#include "engine/render/gl/internal/GlProgram.h"
 
 #include <stdexcept>
 #include <utility>
 
-namespace Engine {
+namespace Engine::Internal {
 
 namespace {
 
@@ -68,4 +68,4 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     return *this;
 }
 
-}  // namespace Engine
+}  // namespace Engine::Internal

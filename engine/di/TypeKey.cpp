@@ -1,11 +1,11 @@
-#include "engine/di/internal/TypeKey.h"
+#include "engine/di/TypeKey.h"
 
 #include <cxxabi.h>
 
 #include <atomic>
 #include <cstdlib>
 
-namespace Engine::DI::Internal {
+namespace Engine::DI {
 
 std::uint32_t NextTypeId() {
     static std::atomic<std::uint32_t> next{0};
@@ -20,4 +20,4 @@ std::string TypeName(const std::type_info& type) {
     return name;
 }
 
-}  // namespace Engine::DI::Internal
+}  // namespace Engine::DI

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's meshes as plain vertex and index lists, built in code (no GL here, so the shapes
-// can be checked without a context). Triangles wind outwards:
-// their corners a, b, c satisfy cross(b - a, c - a) pointing out of the shape in world space.
+// can be checked without a context, and every backend uploads the same ones). Triangles wind
+// outwards: their corners a, b, c satisfy cross(b - a, c - a) pointing out of the shape in world
+// space.
 
 #include "engine/core/Math.h"
 #include "engine/render/MeshRenderer.h"
@@ -9,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Engine::Internal {
+namespace Engine {
 
 struct MeshVertex {
     Vec3 Position;
@@ -23,6 +24,10 @@ struct MeshData {
     Vec3 HalfExtents{0.5f};  // of the shape in its own units, for culling and shadows
 };
 
+// Half the size of the unit shape of a kind along each axis (for culling and shadows), without
+// building it.
+Vec3 MeshHalfExtents(MeshKind kind, float param);
+
 // The unit shape of a kind. param: the tube's inner radius fraction (0..1), the capsule's height
 // over its diameter (>= 1); ignored by the others.
 MeshData BuildMesh(MeshKind kind, float param);
@@ -34,4 +39,4 @@ float MeshParam(const MeshRenderer& renderer);
 // The scale that turns the unit shape into the renderer's size.
 Vec3 MeshScale(const MeshRenderer& renderer);
 
-}  // namespace Engine::Internal
+}  // namespace Engine

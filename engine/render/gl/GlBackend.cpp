@@ -1,0 +1,321 @@
+#include "engine/render/gl/GlBackend.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/gl/internal/GlMeshes.h"
+#include "engine/render/gl/internal/GlPassState.h"
+#include "engine/render/gl/internal/GlProgram.h"
+#include "engine/render/gl/internal/GlShaders.h"
+#include "engine/render/gl/internal/GlTextures.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace Engine {
+
+namespace Internal {
+
+namespace {
+
+struct OverlayVertex {
+    float X, Y;
+    float U, V;
+    float LocalX, LocalY;
+    float HalfW, HalfH, Radius;
+    float Mode;
+    float R, G, B, A;
+};
+
+// A dynamic vertex buffer with its vertex array.
+struct StreamBuffer {
+    GLuint Vao = 0;
+    GLuint Vbo = 0;
+
+    StreamBuffer() {
+        glGenVertexArrays(1, &Vao);
+        glGenBuffers(1, &Vbo);
+    }
+    ~StreamBuffer() {
+        glDeleteVertexArrays(1, &Vao);
+        glDeleteBuffers(1, &Vbo);
+    }
+    StreamBuffer(const StreamBuffer&) = delete;
+    StreamBuffer& operator=(const StreamBuffer&) = delete;
+
+    void Attribute(GLuint index, GLint size, GLsizei stride, std::size_t offset) const {
+        glBindVertexArray(Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, Vbo);
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    template <class T>
+    void Fill(const std::vector<T>& vertices) const {
+        glBindVertexArray(Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, Vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(T)), vertices.data(),
+                     GL_STREAM_DRAW);
+    }
+};
+
+void AddOverlayQuad(const OverlayQuad& q, std::vector<OverlayVertex>& out) {
+    const float hw = q.Box.Width * 0.5f;
+    const float hh = q.Box.Height * 0.5f;
+    // Image textures are uploaded bottom row first, atlases top row first: UvMin is the lower-left
+    // corner for an image and the top-left one for a glyph.
+    const bool glyph = q.Fill == OverlayFill::Glyphs;
+    const float u0 = q.UvMin.x;
+    const float u1 = q.UvMax.x;
+    const float vBottom = glyph ? q.UvMax.y : q.UvMin.y;
+    const float vTop = glyph ? q.UvMin.y : q.UvMax.y;
+    const float x0 = q.Box.X;
+    const float y0 = q.Box.Y;
+    const float x1 = q.Box.X + q.Box.Width;
+    const float y1 = q.Box.Y + q.Box.Height;
+    const float mode = glyph ? 1.0f : 0.0f;
+    const Color c = q.Tint;
+    auto v = [&](float x, float y, float u, float vv, float lx, float ly) {
+        out.push_back({x, y, u, vv, lx, ly, hw, hh, q.CornerRadius, mode, c.R, c.G, c.B, c.A});
+    };
+    v(x0, y0, u0, vBottom, -hw, -hh);
+    v(x1, y0, u1, vBottom, hw, -hh);
+    v(x1, y1, u1, vTop, hw, hh);
+    v(x0, y0, u0, vBottom, -hw, -hh);
+    v(x1, y1, u1, vTop, hw, hh);
+    v(x0, y1, u0, vTop, -hw, hh);
+}
+
+}  // namespace
+
+struct GlBackendState {
+    GlProgram Lit{"lit", GlShaders::LitVertex, GlShaders::LitFragment};
+    GlProgram Shadow{"shadow", GlShaders::ShadowVertex, GlShaders::ShadowFragment};
+    GlProgram Scene{"scene", GlShaders::SceneVertex, GlShaders::SceneFragment};
+    GlProgram Overlay{"overlay", GlShaders::OverlayVertex, GlShaders::OverlayFragment};
+    struct {
+        GLint Model, ViewProj, NormalMatrix, UvTransform, Texture, Color, ToLight, LightColor, Ambient, Unlit;
+    } LitU{};
+    struct {
+        GLint Model, ViewProj, Opacity;
+    } ShadowU{};
+    GLint SceneViewProj = -1;
+    GLint OverlayViewport = -1;
+    GLint OverlayTexture = -1;
+
+    GlMeshes Meshes;
+    GlTextures Textures;
+    StreamBuffer SceneBuffer;
+    StreamBuffer OverlayBuffer;
+
+    // Kept from frame to frame so that drawing allocates nothing once warm.
+    struct Item {
+        const MeshDraw* Draw;
+        const GlMesh* Mesh;
+        GLuint Texture;
+    };
+    std::vector<Item> Items;
+    std::vector<OverlayVertex> OverlayVertices;
+    std::vector<GLuint> OverlayTextures;
+};
+
+}  // namespace Internal
+
+GlBackend::GlBackend() {
+    if (glGetString(GL_VERSION) == nullptr) {
+        throw std::runtime_error("no OpenGL context is current");
+    }
+    _state = std::make_unique<Internal::GlBackendState>();
+    auto& s = *_state;
+    const Internal::GlProgram& lit = s.Lit;
+    s.LitU = {lit.Uniform("uModel"),       lit.Uniform("uViewProj"),   lit.Uniform("uNormalMatrix"),
+              lit.Uniform("uUvTransform"), lit.Uniform("uTexture"),    lit.Uniform("uColor"),
+              lit.Uniform("uToLight"),     lit.Uniform("uLightColor"), lit.Uniform("uAmbient"),
+              lit.Uniform("uUnlit")};
+    s.ShadowU = {s.Shadow.Uniform("uModel"), s.Shadow.Uniform("uViewProj"), s.Shadow.Uniform("uOpacity")};
+    s.SceneViewProj = s.Scene.Uniform("uViewProj");
+    s.OverlayViewport = s.Overlay.Uniform("uViewport");
+    s.OverlayTexture = s.Overlay.Uniform("uTexture");
+
+    const auto sceneStride = static_cast<GLsizei>(sizeof(SceneVertex));
+    s.SceneBuffer.Attribute(0, 3, sceneStride, offsetof(SceneVertex, Position));
+    s.SceneBuffer.Attribute(1, 4, sceneStride, offsetof(SceneVertex, Tint));
+    using V = Internal::OverlayVertex;
+    const auto overlayStride = static_cast<GLsizei>(sizeof(V));
+    s.OverlayBuffer.Attribute(0, 2, overlayStride, offsetof(V, X));
+    s.OverlayBuffer.Attribute(1, 2, overlayStride, offsetof(V, U));
+    s.OverlayBuffer.Attribute(2, 2, overlayStride, offsetof(V, LocalX));
+    s.OverlayBuffer.Attribute(3, 3, overlayStride, offsetof(V, HalfW));
+    s.OverlayBuffer.Attribute(4, 1, overlayStride, offsetof(V, Mode));
+    s.OverlayBuffer.Attribute(5, 4, overlayStride, offsetof(V, R));
+}
+
+GlBackend::~GlBackend() = default;
+
+std::string GlBackend::Description() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version != nullptr ? version : "OpenGL (no context)";
+}
+
+void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.Width, frame.Height);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.Clear.R, frame.Clear.G, frame.Clear.B, frame.Clear.A);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.HasCamera) {
+        DrawMeshes(frame, false, textures);
+        DrawShadows(frame);
+        DrawSceneTriangles(frame);
+        DrawMeshes(frame, true, textures);
+    }
+    DrawOverlay(frame, textures);
+    Internal::GlPassState{}.Apply();
+}
+
+void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLoader& textures) {
+    auto& s = *_state;
+    const std::vector<MeshDraw>& draws = transparent ? frame.Transparent : frame.Opaque;
+    if (draws.empty()) {
+        return;
+    }
+    s.Items.clear();
+    for (const MeshDraw& draw : draws) {
+        s.Items.push_back({&draw, &s.Meshes.For(draw.Kind, draw.Param),
+                           s.Textures.For(draw.Material->Texture(), textures)});
+    }
+    if (!transparent) {
+        std::stable_sort(s.Items.begin(), s.Items.end(), [](const auto& a, const auto& b) {
+            return a.Texture != b.Texture ? a.Texture < b.Texture : a.Mesh->Id < b.Mesh->Id;
+        });
+    }
+    (transparent ? Internal::GlPassState::Transparent() : Internal::GlPassState::Opaque()).Apply();
+    glUseProgram(s.Lit.Id());
+    glUniformMatrix4fv(s.LitU.ViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
+    glUniform3fv(s.LitU.ToLight, 1, &frame.Light.ToLight[0]);
+    glUniform3fv(s.LitU.LightColor, 1, &frame.Light.Color[0]);
+    glUniform3fv(s.LitU.Ambient, 1, &frame.Light.Ambient[0]);
+    glUniform1i(s.LitU.Texture, 0);
+    GLuint boundTexture = 0;
+    const Internal::GlMesh* boundMesh = nullptr;
+    for (const auto& item : s.Items) {
+        const Material& m = *item.Draw->Material;
+        if (item.Texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, item.Texture);
+            boundTexture = item.Texture;
+        }
+        if (item.Mesh != boundMesh) {
+            glBindVertexArray(item.Mesh->Vao);
+            boundMesh = item.Mesh;
+        }
+        const Mat4& model = item.Draw->Model;
+        const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
+        const Vec4 uv(m.TextureOffset(), m.TextureScale());
+        const Color c = m.Color();
+        glUniformMatrix4fv(s.LitU.Model, 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix3fv(s.LitU.NormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4fv(s.LitU.UvTransform, 1, &uv[0]);
+        glUniform4f(s.LitU.Color, c.R, c.G, c.B, c.A);
+        glUniform1f(s.LitU.Unlit, m.Unlit() ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, item.Mesh->IndexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+}
+
+void GlBackend::DrawShadows(const RenderFrame& frame) {
+    auto& s = *_state;
+    if (frame.Shadows.empty()) {
+        return;
+    }
+    Internal::GlPassState::Shadows().Apply();
+    const Internal::GlMesh& plane = s.Meshes.For(MeshKind::Plane, 0.0f);
+    glUseProgram(s.Shadow.Id());
+    glUniformMatrix4fv(s.ShadowU.ViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
+    glBindVertexArray(plane.Vao);
+    for (const ShadowDraw& shadow : frame.Shadows) {
+        glUniformMatrix4fv(s.ShadowU.Model, 1, GL_FALSE, &shadow.Model[0][0]);
+        glUniform1f(s.ShadowU.Opacity, shadow.Opacity);
+        glDrawElements(GL_TRIANGLES, plane.IndexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+}
+
+void GlBackend::DrawSceneTriangles(const RenderFrame& frame) {
+    auto& s = *_state;
+    if (frame.SceneTriangles.empty()) {
+        return;
+    }
+    Internal::GlPassState::SceneTriangles().Apply();
+    glUseProgram(s.Scene.Id());
+    glUniformMatrix4fv(s.SceneViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
+    s.SceneBuffer.Fill(frame.SceneTriangles);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.SceneTriangles.size()));
+}
+
+void GlBackend::DrawOverlay(const RenderFrame& frame, TextureLoader& textures) {
+    auto& s = *_state;
+    _lastOverlayDrawCalls = 0;
+    if (frame.Overlay.empty()) {
+        return;
+    }
+    // Vertices in list order, with the texture of each quad; runs of one texture become one draw.
+    s.OverlayVertices.clear();
+    s.OverlayTextures.clear();
+    for (const OverlayQuad& q : frame.Overlay) {
+        if (q.Fill == OverlayFill::Glyphs && (q.Atlas.Key == nullptr || q.Atlas.Pixels == nullptr)) {
+            continue;
+        }
+        s.OverlayTextures.push_back(q.Fill == OverlayFill::Solid     ? s.Textures.White()
+                                    : q.Fill == OverlayFill::Texture ? s.Textures.For(q.Texture, textures)
+                                                                     : s.Textures.For(q.Atlas));
+        Internal::AddOverlayQuad(q, s.OverlayVertices);
+    }
+    if (s.OverlayTextures.empty()) {
+        return;
+    }
+    Internal::GlPassState::Overlay().Apply();
+    glUseProgram(s.Overlay.Id());
+    glUniform2f(s.OverlayViewport, static_cast<float>(frame.Width), static_cast<float>(frame.Height));
+    glUniform1i(s.OverlayTexture, 0);
+    s.OverlayBuffer.Fill(s.OverlayVertices);
+    std::size_t first = 0;
+    while (first < s.OverlayTextures.size()) {
+        std::size_t last = first + 1;
+        while (last < s.OverlayTextures.size() && s.OverlayTextures[last] == s.OverlayTextures[first]) {
+            ++last;
+        }
+        glBindTexture(GL_TEXTURE_2D, s.OverlayTextures[first]);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((last - first) * 6));
+        ++_lastOverlayDrawCalls;
+        first = last;
+    }
+}
+
+Image GlBackend::ReadPixels(int width, int height) {
+    Image image;
+    image.Width = width;
+    image.Height = height;
+    image.Pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+    // GL's first row is the bottom one; pictures start at the top.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = &image.Pixels[static_cast<std::size_t>(y) * row];
+        std::uint8_t* b = &image.Pixels[static_cast<std::size_t>(height - 1 - y) * row];
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    return image;
+}
+
+void GlBackend::Finish() {
+    glFinish();
+}
+
+}  // namespace Engine

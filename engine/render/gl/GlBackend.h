@@ -1,0 +1,49 @@
+#pragma once
+// GlBackend: draws RenderFrames with OpenGL ES 3.0 (what the window and offscreen hosts use, and
+// Mesa's llvmpipe where there is no GPU). Every GL call of the engine is in this folder.
+//
+// Opaque meshes are drawn grouped by texture, then mesh: on the software rasteriser a texture
+// switch costs more than the overdraw a near-to-far order would save (measured with bench_render);
+// the grouping is stable, so equal keys keep scene order and the picture is the same every run.
+// Overlay quads are drawn in list order; each run of quads of one texture is one draw call.
+
+#include "engine/render/IRenderBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+namespace Internal {
+struct GlBackendState;
+}
+
+class GlBackend final : public IRenderBackend {
+public:
+    // Compiles the programs. Needs a current OpenGL ES 3.0 context on this thread, which must
+    // outlive the backend. Throws std::runtime_error naming what the driver refused.
+    GlBackend();
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    void Draw(const RenderFrame& frame, TextureLoader& textures) override;
+    Image ReadPixels(int width, int height) override;
+    std::string Description() const override;
+
+    // Waits until GL has drawn everything asked of it (benchmarks time whole frames with it).
+    void Finish();
+    // Draw calls the last frame's overlay took.
+    int LastOverlayDrawCalls() const { return _lastOverlayDrawCalls; }
+
+private:
+    void DrawMeshes(const RenderFrame& frame, bool transparent, TextureLoader& textures);
+    void DrawShadows(const RenderFrame& frame);
+    void DrawSceneTriangles(const RenderFrame& frame);
+    void DrawOverlay(const RenderFrame& frame, TextureLoader& textures);
+
+    std::unique_ptr<Internal::GlBackendState> _state;
+    int _lastOverlayDrawCalls = 0;
+};
+
+}  // namespace Engine

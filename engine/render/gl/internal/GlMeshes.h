@@ -1,0 +1,35 @@
+#pragma once
+// GlMeshes: the engine's unit meshes uploaded to GL, each built once per kind (and per hole size
+// or capsule shape) on first use and kept for the backend's life.
+
+#include "engine/render/MeshRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <utility>
+
+namespace Engine::Internal {
+
+struct GlMesh {
+    GLuint Vao = 0;
+    GLuint Vbo = 0;
+    GLuint Ibo = 0;
+    GLsizei IndexCount = 0;
+    int Id = 0;  // order of making: a stable sort key
+};
+
+class GlMeshes {
+public:
+    GlMeshes() = default;
+    ~GlMeshes();
+    GlMeshes(const GlMeshes&) = delete;
+    GlMeshes& operator=(const GlMeshes&) = delete;
+
+    const GlMesh& For(MeshKind kind, float param);
+
+private:
+    std::map<std::pair<MeshKind, float>, GlMesh> _meshes;
+};
+
+}  // namespace Engine::Internal

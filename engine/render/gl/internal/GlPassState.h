@@ -1,0 +1,61 @@
+#pragma once
+// GlPassState: the whole fixed-function state one list of a frame is drawn with, set in one place.
+// Every list starts by applying its state in full, so no list depends on what the one before it
+// left behind (RenderFrame.h names the state of each).
+
+namespace Engine::Internal {
+
+struct GlPassState {
+    bool DepthTest = false;  // LEQUAL
+    bool DepthWrite = false;
+    bool CullBackFaces = false;
+    bool Blend = false;              // straight alpha: (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)
+    bool AccumulateAlpha = false;    // the destination's alpha adds up coverage (a read-back stays opaque)
+    bool PullTowardsCamera = false;  // polygon offset against depth fighting on a surface
+
+    static GlPassState Opaque() {
+        return {.DepthTest = true,
+                .DepthWrite = true,
+                .CullBackFaces = true,
+                .Blend = false,
+                .AccumulateAlpha = false,
+                .PullTowardsCamera = false};
+    }
+    static GlPassState Shadows() {
+        return {.DepthTest = true,
+                .DepthWrite = false,
+                .CullBackFaces = true,
+                .Blend = true,
+                .AccumulateAlpha = false,
+                .PullTowardsCamera = true};
+    }
+    static GlPassState SceneTriangles() {
+        return {.DepthTest = true,
+                .DepthWrite = false,
+                .CullBackFaces = false,
+                .Blend = true,
+                .AccumulateAlpha = false,
+                .PullTowardsCamera = false};
+    }
+    static GlPassState Transparent() {
+        return {.DepthTest = true,
+                .DepthWrite = false,
+                .CullBackFaces = true,
+                .Blend = true,
+                .AccumulateAlpha = false,
+                .PullTowardsCamera = false};
+    }
+    static GlPassState Overlay() {
+        return {.DepthTest = false,
+                .DepthWrite = false,
+                .CullBackFaces = false,
+                .Blend = true,
+                .AccumulateAlpha = true,
+                .PullTowardsCamera = false};
+    }
+
+    // Sets all of it, and unbinds program, vertex array and texture, with texture unit 0 active.
+    void Apply() const;
+};
+
+}  // namespace Engine::Internal

@@ -1,0 +1,150 @@
+#include "engine/render/gl/internal/GlShaders.h"
+
+namespace Engine::Internal::GlShaders {
+
+const char* const LitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvTransform.zw + uUvTransform.xy;
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+// Wrapped diffuse (half-Lambert, squared) keeps the side away from the sun soft, and a touch of
+// sky light from above lifts top faces: the bright, clean look of a casual phone game.
+const char* const LitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uUnlit;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * uColor;
+    vec3 n = normalize(vNormal);
+    float wrap = dot(n, uToLight) * 0.5 + 0.5;
+    float sky = n.y * 0.5 + 0.5;
+    vec3 light = uAmbient * (0.85 + 0.3 * sky) + uLightColor * (wrap * wrap);
+    fragColor = vec4(mix(albedo.rgb * light, albedo.rgb, uUnlit), albedo.a);
+}
+)";
+
+const char* const ShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+// A blob: darkest in the middle, fading to nothing at the rim; a cool tint, never black.
+const char* const ShadowFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform float uOpacity;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv - vec2(0.5)) * 2.0;
+    float a = uOpacity * (1.0 - smoothstep(0.4, 1.0, r));
+    fragColor = vec4(0.12, 0.14, 0.22, a);
+}
+)";
+
+const char* const SceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const SceneFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    if (vColor.a <= 0.0) {
+        discard;
+    }
+    fragColor = vColor;
+}
+)";
+
+const char* const OverlayVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;  // screen pixels from the lower-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;     // pixels from the quad's centre
+layout(location = 3) in vec3 aShape;     // half width, half height, corner radius
+layout(location = 4) in float aMode;     // 0 image, 1 glyph
+layout(location = 5) in vec4 aColor;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec2 vLocal;
+out vec3 vShape;
+out float vMode;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vShape = aShape;
+    vMode = aMode;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Corners: the signed distance to a rounded box, coverage falling off over one pixel at the edge.
+// Glyphs: the atlas holds a distance field with the outline at 0.5; fwidth keeps the soft band one
+// screen pixel wide however large or small the text is drawn.
+const char* const OverlayFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec2 vLocal;
+in vec3 vShape;
+in float vMode;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+    if (vMode > 0.5) {
+        float d = texture(uTexture, vUv).r;
+        float w = max(fwidth(d) * 0.6, 1e-4);
+        color.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    } else {
+        color *= texture(uTexture, vUv);
+        float r = vShape.z;
+        if (r > 0.0) {
+            vec2 q = abs(vLocal) - (vShape.xy - vec2(r));
+            float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+            color.a *= clamp(0.5 - dist, 0.0, 1.0);
+        }
+    }
+    if (color.a <= 0.0) {
+        discard;
+    }
+    fragColor = color;
+}
+)";
+
+}  // namespace Engine::Internal::GlShaders

@@ -1,0 +1,86 @@
+#include "engine/render/gl/internal/GlTextures.h"
+
+#include "engine/render/Image.h"
+#include "engine/render/TextureLoader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace Engine::Internal {
+
+GlTextures::GlTextures() {
+    Image white;
+    white.Width = 1;
+    white.Height = 1;
+    white.Pixels = {255, 255, 255, 255};
+    _white = Upload(white);
+}
+
+GlTextures::~GlTextures() {
+    glDeleteTextures(1, &_white);
+    for (auto& [name, texture] : _named) {
+        if (texture != _white) {
+            glDeleteTextures(1, &texture);
+        }
+    }
+    for (auto& [key, texture] : _atlases) {
+        glDeleteTextures(1, &texture);
+    }
+}
+
+GLuint GlTextures::Upload(const Image& image) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    // Images come top row first; GL's t = 0 is the bottom row, so upload them flipped.
+    const std::size_t row = static_cast<std::size_t>(image.Width) * 4;
+    std::vector<std::uint8_t> flipped(image.Pixels.size());
+    for (int y = 0; y < image.Height; ++y) {
+        std::copy_n(&image.Pixels[static_cast<std::size_t>(y) * row], row,
+                    &flipped[static_cast<std::size_t>(image.Height - 1 - y) * row]);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // One mip level at a time: on the software rasteriser it halves the cost of a texture.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return id;
+}
+
+GLuint GlTextures::For(const std::string& name, TextureLoader& loader) {
+    if (name.empty() || name == "white") {
+        return _white;
+    }
+    if (auto it = _named.find(name); it != _named.end()) {
+        return it->second;
+    }
+    Image image;
+    const GLuint id = loader.Load(name, image) && !image.Empty() ? Upload(image) : _white;
+    _named.emplace(name, id);
+    return id;
+}
+
+GLuint GlTextures::For(const AlphaAtlas& atlas) {
+    if (auto it = _atlases.find(atlas.Key); it != _atlases.end()) {
+        return it->second;
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width, atlas.Height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.Pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    _atlases.emplace(atlas.Key, id);
+    return id;
+}
+
+}  // namespace Engine::Internal

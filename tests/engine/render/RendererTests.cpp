@@ -1,0 +1,140 @@
+// The renderer without a GPU: what it hands a backend each frame. A recording backend stands in
+// for GL, as a backend for another graphics API would.
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Engine;
+
+class RecordingBackend final : public IRenderBackend {
+public:
+    struct Drawn {
+        std::vector<std::string> Opaque;
+        std::vector<std::string> Transparent;
+        int Shadows = 0;
+        std::size_t SceneVertices = 0;
+        std::vector<Color> Overlay;
+    };
+    std::vector<Drawn> Frames;
+
+    void Draw(const RenderFrame& frame, TextureLoader& /*textures*/) override {
+        Drawn d;
+        for (const MeshDraw& m : frame.Opaque) {
+            d.Opaque.push_back(ToString(m.Kind));
+        }
+        for (const MeshDraw& m : frame.Transparent) {
+            d.Transparent.push_back(m.Material->Texture());
+        }
+        d.Shadows = static_cast<int>(frame.Shadows.size());
+        d.SceneVertices = frame.SceneTriangles.size();
+        for (const OverlayQuad& q : frame.Overlay) {
+            d.Overlay.push_back(q.Tint);
+        }
+        Frames.push_back(std::move(d));
+    }
+    Image ReadPixels(int, int) override { return {}; }
+    std::string Description() const override { return "recorder"; }
+};
+
+OverlayQuad Tinted(Color tint) {
+    OverlayQuad q;
+    q.Tint = tint;
+    return q;
+}
+
+struct RendererFixture : ::testing::Test {
+    Testing::TestWorld tw;
+    RecordingBackend* backend = nullptr;
+    Renderer* renderer = nullptr;
+
+    void SetUp() override {
+        auto recorder = std::make_unique<RecordingBackend>();
+        backend = recorder.get();
+        renderer = &Renderer::Install(tw.World(), std::move(recorder));
+        tw->CreateObject("Camera").AddComponent<Camera>();  // at the origin, looking along +Z
+    }
+    MeshRenderer& Add(MeshKind kind, Vec3 position, const char* texture = "", bool transparent = false) {
+        auto& mesh = tw->CreateObject(ToString(kind)).AddComponent<MeshRenderer>();
+        mesh.GetTransform().SetPosition(position);
+        mesh.SetMesh(kind);
+        mesh.Material().SetTexture(texture);
+        mesh.Material().SetTransparent(transparent);
+        return mesh;
+    }
+    const RecordingBackend::Drawn& Last() { return backend->Frames.back(); }
+};
+
+TEST_F(RendererFixture, HandsTheBackendTheVisibleMeshesTransparentOnesBackToFrontWithTheirShadows) {
+    Add(MeshKind::Box, {0, 1, 5});
+    Add(MeshKind::Sphere, {0, 1, -5});  // behind the camera
+    Add(MeshKind::Cylinder, {1, 1, 6});
+    Add(MeshKind::Quad, {0, 0, 4}, "near", true);
+    Add(MeshKind::Quad, {0, 0, 9}, "far", true);
+    Add(MeshKind::Plane, {0, -1, 5}).SetSize({10, 1, 10});  // below the shadow plane: casts none
+    tw.Step();
+    ASSERT_EQ(backend->Frames.size(), 1u) << "one frame drawn by the Render phase";
+    EXPECT_EQ(Last().Opaque, (std::vector<std::string>{"Box", "Cylinder", "Plane"})) << "in scene order";
+    EXPECT_EQ(Last().Transparent, (std::vector<std::string>{"far", "near"}));
+    EXPECT_EQ(renderer->LastFrameStats().Culled, 1);
+    EXPECT_EQ(Last().Shadows, 2)
+        << "the box and the cylinder; the quads stand in the plane, the table lies under it";
+}
+
+TEST_F(RendererFixture, PassesRunInOrderAndOneRemovedDuringTheFrameDoesNotRun) {
+    std::vector<std::string> ran;
+    Renderer::PassId second = 0;
+    renderer->AddScenePass([&](const SceneView&, std::vector<SceneVertex>& triangles) {
+        ran.push_back("scene");
+        triangles.insert(triangles.end(), 3, SceneVertex{});
+    });
+    renderer->AddOverlayPass([&](OverlayList& list) {
+        ran.push_back("first");
+        list.Add(Tinted({1, 0, 0, 1}));
+        renderer->RemoveOverlayPass(second);
+    });
+    second = renderer->AddOverlayPass([&](OverlayList&) { ran.push_back("second"); });
+    renderer->AddOverlayPass([&](OverlayList& list) {
+        ran.push_back("third");
+        list.Add(Tinted({0, 0, 1, 1}));
+    });
+    tw.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"scene", "first", "third"}));
+    EXPECT_EQ(Last().SceneVertices, 3u);
+    ASSERT_EQ(Last().Overlay.size(), 2u);
+    EXPECT_EQ(Last().Overlay[0].R, 1.0f) << "overlay quads keep the order of their passes";
+    EXPECT_EQ(Last().Overlay[1].B, 1.0f);
+}
+
+TEST_F(RendererFixture, DebugTextBecomesQuadsWhateverTheCharacters) {
+    renderer->AddOverlayPass([&](OverlayList& list) {
+        list.AddDebugText("60 fps", {8, 100}, 2.0f, {1, 1, 1, 1});
+        list.AddDebugText("\x01\xff\xc3\xa9\n\t", {8, 50}, 2.0f, {0, 1, 0, 1});
+    });
+    tw.Step();
+    const std::vector<Color>& quads = Last().Overlay;
+    ASSERT_FALSE(quads.empty());
+    const auto green =
+        std::count_if(quads.begin(), quads.end(), [](const Color& c) { return c.G == 1 && c.R == 0; });
+    EXPECT_GT(green, 0) << "characters outside printable ASCII show as '?' instead of reading past the font";
+    EXPECT_GT(quads.size() - static_cast<std::size_t>(green), 10u);
+    for (const OverlayQuad& q : renderer->LastFrame().Overlay) {
+        EXPECT_GT(q.Box.Width, 0.0f);
+        EXPECT_GE(q.Box.Y, 50.0f - 14.0f * 2.0f) << "below its top-left corner, one line or two high";
+        EXPECT_LE(q.Box.Y + q.Box.Height, 100.0f);
+    }
+}
+
+}  // namespace
