@@ -18,6 +18,8 @@ constexpr const char* InkColor = "#3B3340";
 constexpr const char* NextColor = "#4CC26A";
 constexpr const char* ButtonColor = "#5AA9E6";
 constexpr const char* CoinColor = "#FFC83A";
+// The game's one face, shipped in the content with its licence (content/Fonts).
+constexpr const char* FontPath = "Fonts/Comfortaa-Bold.ttf";
 
 class ShellBuilder {
 public:
@@ -72,7 +74,8 @@ Json Image(const char* color, float cornerRadius) {
 }
 
 Json Label(const std::string& text, float size, const char* color) {
-    return Json{{"type", "Text"}, {"_text", text}, {"_fontSize", size}, {"_color", color}};
+    return Json{
+        {"type", "Text"}, {"_text", text}, {"_fontSize", size}, {"_color", color}, {"_fontPath", FontPath}};
 }
 
 // An ease that starts fast and settles: scale pops open, fades come in quickly.

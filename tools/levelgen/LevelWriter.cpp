@@ -207,10 +207,11 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
     b.Object(model, "Model", root, Transform(Vec(0, G::Radius, 0)));
     Json& p = b.Object(paper, "Paper", model,
                        Transform(Vec(0, 0, 0), Vec(0, 0, 90), Vec(diameter, G::Width, diameter)));
-    p["components"].push_back(Json{{"type", "MeshRenderer"},
-                                   {"_mesh", "Tube"},
-                                   {"_innerRadius", Round(G::CoreRadius / G::Radius)},
-                                   {"_material", Material(LayerPaper(row.Height), "paper", Json::array({2, 1}))}});
+    p["components"].push_back(
+        Json{{"type", "MeshRenderer"},
+             {"_mesh", "Tube"},
+             {"_innerRadius", Round(G::CoreRadius / G::Radius)},
+             {"_material", Material(LayerPaper(row.Height), "paper", Json::array({2, 1}))}});
     p["components"].push_back(Json{{"type", "CylinderCollider"},
                                    {"id", paperVolume},
                                    {"_isTrigger", true},

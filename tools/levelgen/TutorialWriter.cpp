@@ -168,8 +168,11 @@ public:
                                            {"_pivot", {0.5, 0.5}},
                                            {"_sizeDelta", {0, 0}},
                                            {"_anchoredPosition", {0, 0}}});
-        label["components"].push_back(
-            Json{{"type", "Text"}, {"_text", text}, {"_fontSize", 62}, {"_color", InkColor}});
+        label["components"].push_back(Json{{"type", "Text"},
+                                           {"_text", text},
+                                           {"_fontSize", 62},
+                                           {"_color", InkColor},
+                                           {"_fontPath", "Fonts/Comfortaa-Bold.ttf"}});
         return group;
     }
 
