@@ -18,6 +18,7 @@ constexpr const char* InkColor = "#3B3340";
 constexpr const char* NextColor = "#4CC26A";
 constexpr const char* ButtonColor = "#5AA9E6";
 constexpr const char* CoinColor = "#FFC83A";
+constexpr const char* CoinRimColor = "#E9A21F";
 constexpr const char* TitleColor = "#E8894A";
 constexpr const char* BackdropColor = "#1B2438A0";  // the table dimmed behind a window
 // The game's one face, shipped in the content with its licence (content/Fonts).
@@ -76,8 +77,8 @@ Json Image(const char* color, float cornerRadius) {
 }
 
 Json Label(const std::string& text, float size, const char* color) {
-    return Json{
-        {"type", "Text"}, {"_text", text}, {"_fontSize", size}, {"_color", color}, {"_fontPath", FontPath}};
+    return Json{{"type", "Text"},  {"_text", text},         {"_fontSize", size},
+                {"_color", color}, {"_fontPath", FontPath}, {"_shrinkToFit", true}};
 }
 
 // An ease that starts fast and settles: scale pops open, fades come in quickly.
@@ -192,6 +193,33 @@ void MuteButton(ShellBuilder& b, int parent, Json rect) {
     b.Add(cross, Label("\u00D7", 70, "#FFFFFF"));
 }
 
+// A coin: a gold disc with a lighter face inside its rim.
+void CoinIcon(ShellBuilder& b, int parent, Json rect, float size) {
+    const std::size_t icon = b.Object(b.NextId(), "Coin", parent);
+    const int iconId = b.At(icon)["id"].get<int>();
+    b.Add(icon, std::move(rect));
+    b.Add(icon, Image(CoinRimColor, size * 0.5f));
+    const std::size_t face = b.Object(b.NextId(), "Face", iconId);
+    b.Add(face, Centered(size * 0.72f, size * 0.72f, 0, 0));
+    b.Add(face, Image(CoinColor, size * 0.36f));
+}
+
+// The coin total of the play screen, under the level label.
+void CoinPill(ShellBuilder& b, int parent) {
+    const std::size_t pill = b.Object(b.NextId(), "Coin Pill", parent);
+    const int pillId = b.At(pill)["id"].get<int>();
+    const int label = b.NextId();
+    b.Add(pill, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {300, 96}, {0, -200}));
+    b.Add(pill, Image(PanelColor, 48));
+    b.Add(pill, Json{{"type", "CoinCounter"}, {"_text", label}});
+    CoinIcon(b, pillId, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {76, 76}, {12, 0}), 76);
+    const std::size_t count = b.Object(b.NextId(), "Count", pillId);
+    b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-120, -16}, {40, 0}));
+    Json t = Label("0", 56, InkColor);
+    t["id"] = label;
+    b.Add(count, std::move(t));
+}
+
 }  // namespace
 
 void AddLevelShell(Json& levelTemplate) {
@@ -259,6 +287,7 @@ void AddLevelShell(Json& levelTemplate) {
         Json t = Label("Level 1", 64, InkColor);
         t["id"] = label;
         b.Add(text, std::move(t));
+        CoinPill(b, self);
         RingButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {1, 1}, {150, 150}, {-40, -55}), reload);
         MuteButton(b, self, Rect({0, 1}, {0, 1}, {0, 1}, {150, 150}, {40, -55}));
 
@@ -334,9 +363,7 @@ void AddLevelShell(Json& levelTemplate) {
         b.Add(objects.size() - 1, Centered(420, 130, 0, -150));
         b.Add(objects.size() - 1, Image("#F3E6CF", 65));
         {
-            const std::size_t icon = b.Object(b.NextId(), "Coin", total);
-            b.Add(icon, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {96, 96}, {20, 0}));
-            b.Add(icon, Image(CoinColor, 48));
+            CoinIcon(b, total, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {96, 96}, {20, 0}), 96);
             const std::size_t count = b.Object(b.NextId(), "Count", total);
             b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-120, 0}, {50, 0}));
             Json t = Label("0", 68, InkColor);
@@ -348,9 +375,7 @@ void AddLevelShell(Json& levelTemplate) {
         b.Object(levelCoins, "Level Coins", self);
         b.Add(objects.size() - 1, Centered(360, 200, 0, 90));
         {
-            const std::size_t icon = b.Object(b.NextId(), "Coin", levelCoins);
-            b.Add(icon, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {150, 150}, {0, 0}));
-            b.Add(icon, Image(CoinColor, 75));
+            CoinIcon(b, levelCoins, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {150, 150}, {0, 0}), 150);
             const std::size_t count = b.Object(b.NextId(), "Count", levelCoins);
             b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-170, 0}, {85, 0}));
             Json t = Label("0", 120, InkColor);
