@@ -134,7 +134,7 @@ inline std::shared_ptr<const Engine::AnimationController> RollController(const c
 }
 
 struct RollRig {
-    Gameplay::BaseToiletRoll::ToiletRoll* Roll = nullptr;
+    Gameplay::BaseToiletRoll::ToiletRollBase* Roll = nullptr;
     Gameplay::BaseToiletRoll::ToiletRollAnimation* Animation = nullptr;
     Engine::Animator* Animator = nullptr;
     Engine::RigidBody* Body = nullptr;
@@ -163,9 +163,9 @@ struct RollSpec {
 };
 
 // A roll under parent with a 1 x 1 x 1 trigger box on "Model" (the main volume) and a small
-// second volume, as authored levels have.
-inline std::unique_ptr<RollRig> MakeRoll(Engine::SceneObject& parent, FakeStaticData& data,
-                                         const RollSpec& spec) {
+// second volume, as authored levels have. RollType is the kind of roll (ToiletRoll by default).
+template <class RollType = Gameplay::BaseToiletRoll::ToiletRoll>
+std::unique_ptr<RollRig> MakeRoll(Engine::SceneObject& parent, FakeStaticData& data, const RollSpec& spec) {
     auto rig = std::make_unique<RollRig>();
     Engine::SceneObject& root = parent.CreateChild(spec.Name);
     root.GetTransform().SetLocalPosition(spec.Position);
@@ -175,7 +175,7 @@ inline std::unique_ptr<RollRig> MakeRoll(Engine::SceneObject& parent, FakeStatic
     rig->Animator = &root.AddComponent<Engine::Animator>();
     rig->Animator->SetController(RollController(spec.ClipName));
     rig->Animation = &root.AddComponent<Gameplay::BaseToiletRoll::ToiletRollAnimation>();
-    rig->Roll = &root.AddComponent<Gameplay::BaseToiletRoll::ToiletRoll>();
+    rig->Roll = &root.AddComponent<RollType>();
 
     Engine::SceneObject& model = root.CreateChild("Model");
     rig->Model = &model;
