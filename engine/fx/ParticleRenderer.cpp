@@ -20,10 +20,13 @@ namespace {
 const char* const ParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aCorner;
 uniform mat4 uViewProj;
 out vec4 vColor;
+out vec3 vCorner;
 void main() {
     vColor = aColor;
+    vCorner = aCorner;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -31,19 +34,34 @@ void main() {
 const char* const ParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
+in vec3 vCorner;  // x, y: -1 .. 1 across the quad; z: 1 for a disc
 out vec4 fragColor;
 void main() {
-    if (vColor.a <= 0.0) {
+    float alpha = vColor.a;
+    if (vCorner.z > 0.5) {
+        // A disc whose outer rim fades, so a puff reads as soft.
+        float r = length(vCorner.xy);
+        if (r > 1.0) {
+            discard;
+        }
+        alpha *= 1.0 - smoothstep(0.6, 1.0, r);
+    }
+    if (alpha <= 0.0) {
         discard;
     }
-    fragColor = vColor;
+    fragColor = vec4(vColor.rgb, alpha);
 }
 )";
 
 struct ParticleVertexData {
     Vec3 Position;
     Color Tint;
+    Vec3 Corner;  // where in the quad (-1 .. 1 each way) and whether it is a disc
 };
+
+// The quad's corners in the order of ParticleQuad::Corners.
+constexpr float CornerX[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
+constexpr float CornerY[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
 
 void Collect(SceneObject& o, std::vector<const ParticleEffect*>& out) {
     if (!o.ActiveSelf()) {
@@ -97,6 +115,8 @@ ParticleRenderer::ParticleRenderer(World& world, Renderer& renderer)
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, Position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, Tint)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, Corner)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     _pass = renderer.AddScenePass([this](const SceneView& view) { Draw(view); });
@@ -122,8 +142,10 @@ void ParticleRenderer::Draw(const SceneView& view) {
             continue;
         }
         for (const ParticleQuad& q : effect->BuildQuads(view.CameraRight, view.CameraUp)) {
+            const float disc = q.Shape == ParticleShape::Disc ? 1.0f : 0.0f;
             for (int corner : {0, 1, 2, 0, 2, 3}) {
-                s.Vertices.push_back({q.Corners[corner], q.Tint});
+                s.Vertices.push_back({q.Corners[corner], q.Tint,
+                                      Vec3(Internal::CornerX[corner], Internal::CornerY[corner], disc)});
             }
             ++_lastQuads;
         }

@@ -1,6 +1,7 @@
 #include "tools/levelgen/LevelTable.h"
 
 #include "tools/levelgen/RollGeometry.h"
+#include "tools/levelgen/StickmanGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,94 @@ void CheckLevel(const LevelRow& level, const std::string& file) {
     }
 }
 
+// The ground a stick figure needs: from its roll at rest in its hands to the back of its cabin,
+// wide enough for the door's swing. A rectangle along the roll's direction.
+struct Corridor {
+    float X = 0.0f, Z = 0.0f, Width = 0.0f, Length = 0.0f, Direction = 0.0f;
+    bool Holds(float x, float z, float margin = 0.0f) const {
+        return Inside(x, z, X, Z, Width + 2.0f * margin, Length + 2.0f * margin, Direction);
+    }
+};
+
+Corridor CorridorOf(const RollRow& stickman) {
+    namespace S = StickmanGeometry;
+    const float a = stickman.Direction * 3.14159265f / 180.0f;
+    const float endX = stickman.X + std::sin(a) * stickman.Length;
+    const float endZ = stickman.Z + std::cos(a) * stickman.Length;
+    const float from = -S::RollEndRadius;
+    const float to = S::CorridorLength - S::RollEndRadius;
+    const float mid = (from + to) * 0.5f;
+    return {endX + std::sin(a) * mid, endZ + std::cos(a) * mid, 2.0f * S::CorridorHalfWidth, to - from,
+            stickman.Direction};
+}
+
+void CheckStickmen(const LevelRow& level, const std::string& file) {
+    namespace S = StickmanGeometry;
+    for (const RollRow& roll : level.Rolls) {
+        if (!roll.Stickman) {
+            continue;
+        }
+        const std::string at = Where(file, roll.Line);
+        const float a = roll.Direction * 3.14159265f / 180.0f;
+        if (roll.Height > 0.0f &&
+            SupportRunOut(level, roll) + RollGeometry::FallLength > roll.Length - 0.3f) {
+            throw TableError(at +
+                             "a stickman roll must come down to the table before the end of its path, "
+                             "where its figure stands: make the path longer or the roll lower");
+        }
+        // The cabin, door closed, stands on the table.
+        const float cabin = roll.Length + S::CatchDistance + S::CabinDistance + S::CabinBodyOffset;
+        for (float along : {cabin - S::CabinHalfDepth, cabin + S::CabinHalfDepth}) {
+            for (float side : {-S::CabinHalfWidth, S::CabinHalfWidth}) {
+                const float x = roll.X + std::sin(a) * along + std::cos(a) * side;
+                const float z = roll.Z + std::cos(a) * along - std::sin(a) * side;
+                if (std::abs(x) > RollGeometry::TableHalfX || std::abs(z) > RollGeometry::TableHalfZ) {
+                    throw TableError(at + "the stick figure's cabin stands off the table (a corner at " +
+                                     std::to_string(x) + ", " + std::to_string(z) + "): it stands " +
+                                     std::to_string(cabin) + " beyond the roll's start; shorten the path");
+                }
+            }
+        }
+        const Corridor corridor = CorridorOf(roll);
+        for (const BlockRow& b : level.Blocks) {
+            if (Inside(b.X, b.Z, corridor.X, corridor.Z, corridor.Width + b.SizeX, corridor.Length + b.SizeZ,
+                       corridor.Direction)) {
+                throw TableError(at + "the block of line " + std::to_string(b.Line) +
+                                 " stands where this roll's stick figure walks to its cabin");
+            }
+        }
+        for (const RollRow& other : level.Rolls) {
+            if (&other == &roll) {
+                continue;
+            }
+            // Its path, and the line it flies back along when it is thrown off: a roll rolling or
+            // flying through the figure or its cabin would show passing through them.
+            const float b = other.Direction * 3.14159265f / 180.0f;
+            for (float d = -2.0f * RollGeometry::TableHalfZ; d <= other.Length; d += 0.05f) {
+                if (corridor.Holds(other.X + std::sin(b) * d, other.Z + std::cos(b) * d,
+                                   RollGeometry::Radius)) {
+                    throw TableError(at + "the roll of line " + std::to_string(other.Line) +
+                                     (d < 0.0f ? " is thrown" : " rolls") +
+                                     " through this roll's stick figure or its cabin");
+                }
+            }
+            if (!other.Stickman) {
+                continue;
+            }
+            // Two figures need ground of their own.
+            const Corridor theirs = CorridorOf(other);
+            for (float d = -theirs.Length * 0.5f; d <= theirs.Length * 0.5f; d += 0.05f) {
+                if (corridor.Holds(theirs.X + std::sin(b) * d, theirs.Z + std::cos(b) * d,
+                                   theirs.Width * 0.5f)) {
+                    throw TableError(at + "this roll's stick figure and the one of line " +
+                                     std::to_string(other.Line) +
+                                     " would share their ground: move them apart");
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool IsSupportedAt(const LevelRow& level, const RollRow& roll, float x, float z) {
@@ -169,11 +258,13 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
         if (levels.empty()) {
             throw TableError(at + "'" + t[0] + "' before the first 'level' line");
         }
-        if (t[0] == "roll") {
+        if (t[0] == "roll" || t[0] == "stickman") {
             if (t.size() < 6 || t.size() > 7) {
-                throw TableError(at + "expected: roll <x> <z> <direction> <height> <length> [start frame]");
+                throw TableError(at + "expected: " + t[0] +
+                                 " <x> <z> <direction> <height> <length> [start frame]");
             }
             RollRow r;
+            r.Stickman = t[0] == "stickman";
             r.X = Number(t[1], "x", at);
             r.Z = Number(t[2], "z", at);
             r.Direction = Number(t[3], "direction", at);
@@ -199,7 +290,8 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
             }
             levels.back().Blocks.push_back(b);
         } else {
-            throw TableError(at + "unknown line kind '" + t[0] + "' (expected level, roll or block)");
+            throw TableError(at + "unknown line kind '" + t[0] +
+                             "' (expected level, roll, stickman or block)");
         }
     }
     if (levels.empty()) {
@@ -207,6 +299,7 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
     }
     for (const LevelRow& level : levels) {
         CheckLevel(level, file);
+        CheckStickmen(level, file);
     }
     return levels;
 }
