@@ -11,6 +11,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
 #include "app/StartUpCheck.h"
+#include "app/StickmanCheck.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Catalog.h"
 #include "engine/core/Log.h"
@@ -135,6 +136,12 @@ std::string Play(const std::filesystem::path& contentDir, int level, const std::
         fault = "the automated player did not win it";
     } else if (player.Results().front().Template != level) {
         fault = "the automated player played template " + std::to_string(player.Results().front().Template);
+    } else if (Gameplay::GameController* controller = AutoPlayer::FindController(world)) {
+        // Won, but the figures must have done their part: a stickman roll no figure took finishes
+        // like any roll.
+        for (const std::string& f : StickmanCheck::CheckPlayed(controller->GetObject())) {
+            fault += (fault.empty() ? "" : "; ") + f;
+        }
     }
     world.Shutdown();
     return fault;
@@ -180,7 +187,11 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
             if (level.Failed()) {
                 continue;  // reported by the asset check
             }
-            for (const std::string& fault : CheckShape(*level.Result())) {
+            std::vector<std::string> faults = CheckShape(*level.Result());
+            for (std::string& f : StickmanCheck::CheckShape(level.Result()->Root())) {
+                faults.push_back(std::move(f));
+            }
+            for (const std::string& fault : faults) {
                 out << address << ": " << fault << "\n";
                 ++errors;
             }

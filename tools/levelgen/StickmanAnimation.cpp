@@ -310,13 +310,20 @@ Json CabinCurves(bool occupied, Json hinge, Json wobble, Json squash, Json heart
 
 }  // namespace
 
+std::vector<StickmanClip> StickmanClips() {
+    return {{"Idle", 2.4f, true, Idle},
+            {"Grab_Roll", static_cast<float>(GrabFrames) / FrameRate, false, Grab},
+            {"Carry", 0.8f, true, Carry},
+            {"Happy", 1.0f, false, Happy},
+            {"Happy Dance", 0.8f, true, HappyDance}};
+}
+
 Json StickmanController() {
     const StickmanSkeleton skeleton;
-    const float grabLength = static_cast<float>(GrabFrames) / FrameRate;
-    Json clips = Json::array(
-        {Clip(skeleton, "Idle", 2.4f, true, Idle), Clip(skeleton, "Grab_Roll", grabLength, false, Grab),
-         Clip(skeleton, "Carry", 0.8f, true, Carry), Clip(skeleton, "Happy", 1.0f, false, Happy),
-         Clip(skeleton, "Happy Dance", 0.8f, true, HappyDance)});
+    Json clips = Json::array();
+    for (const StickmanClip& clip : StickmanClips()) {
+        clips.push_back(Clip(skeleton, clip.Name, clip.Length, clip.Loop, clip.PoseAt));
+    }
     Json states = Json::array({
         State("Idle", Json::array({Transition("Grab_Roll", Json::array({Condition("Roll")}), 0.12f)})),
         State("Grab_Roll", Json::array({AtTheEnd("Carry", 0.1f)})),

@@ -11,9 +11,25 @@
 // The cabin ("Characters/Bio Toilet.controller"): "Closed"; "Open" leads to "Opening" and "Open";
 // its end leads to "Closing" and then "Occupied" (the cabin wobbles and hearts rise from its roof).
 
+#include "tools/levelgen/StickmanSkeleton.h"
+
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace Tools::LevelGen {
+
+// One of the figure's clips before it is sampled: its pose at every time of the clip.
+struct StickmanClip {
+    std::string Name;
+    float Length = 1.0f;  // seconds
+    bool Loop = false;
+    std::function<StickmanPose(float seconds)> PoseAt;
+};
+
+std::vector<StickmanClip> StickmanClips();
 
 inline constexpr const char* StickmanControllerAddress = "Characters/Stickman.controller";
 inline constexpr const char* BioToiletControllerAddress = "Characters/Bio Toilet.controller";

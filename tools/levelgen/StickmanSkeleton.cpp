@@ -109,6 +109,27 @@ std::string StickmanSkeleton::PathOf(int bone) const {
     return path;
 }
 
+glm::vec3 StickmanSkeleton::PointOf(const std::vector<BonePose>& solved, const std::string& bone) const {
+    std::vector<int> chain;
+    for (int b = Find(bone); b >= 0; b = _bones[static_cast<std::size_t>(b)].Parent) {
+        chain.insert(chain.begin(), b);
+    }
+    Frame frame;
+    for (int b : chain) {
+        const std::string path = PathOf(b);
+        glm::vec3 position = _bones[static_cast<std::size_t>(b)].Offset;
+        glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+        for (const BonePose& p : solved) {
+            if (p.Path == path) {
+                position = p.AnimatesPosition ? p.Position : position;
+                rotation = p.AnimatesRotation ? p.Rotation : rotation;
+            }
+        }
+        frame = frame.Then(position, rotation);
+    }
+    return frame.Position;
+}
+
 std::vector<BonePose> StickmanSkeleton::Solve(const StickmanPose& pose) const {
     auto offset = [&](const char* name) { return _bones[static_cast<std::size_t>(Find(name))].Offset; };
     std::vector<BonePose> out;

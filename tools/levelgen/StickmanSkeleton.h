@@ -61,6 +61,8 @@ public:
 
     // Every animated bone's local transform for the pose, in the order of Bones().
     std::vector<BonePose> Solve(const StickmanPose& pose) const;
+    // Where a bone ends up in figure space when the solved transforms are applied down the chain.
+    glm::vec3 PointOf(const std::vector<BonePose>& solved, const std::string& bone) const;
 
     static constexpr float UpperArm = 0.44f;
     static constexpr float Forearm = 0.42f;

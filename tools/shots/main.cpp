@@ -1,6 +1,6 @@
 // unroll_shots [--out DIR] [--content DIR] [--only NAME-PREFIX]
 // Draws the game offscreen in four moments and writes one PNG each into DIR (default: shots):
-//   rest.png    level 11 as the player first sees it
+//   rest.png    level 13 ("crossing paths") as the player first sees it
 //   unroll.png  level 2 with both rolls unrolling
 //   backup.png  level 3: the lower roll of the stack tapped, backing up under the one on top
 //   win.png     level 4 won by the automated player: the win window with the coins flying
@@ -51,7 +51,7 @@ Engine::Vec3 BodyOf(ToiletRollBase& roll) {
 }
 
 void Rest(const std::filesystem::path& content, const std::filesystem::path& file) {
-    ShotSession session(content, 11);
+    ShotSession session(content, 13);
     session.Capture(file);
 }
 
