@@ -121,6 +121,34 @@ Corridor CorridorOf(const RollRow& stickman) {
             stickman.Direction};
 }
 
+// Whether the line from the main scene's camera to the top of the roll at rest passes through the
+// cabin standing at (x, z), taken as a box wide enough for any turn of the cabin and the roll's size.
+bool HiddenByCabin(const RollRow& roll, float x, float z) {
+    namespace S = StickmanGeometry;
+    const float from[3] = {S::CameraX, S::CameraY, S::CameraZ};
+    const float to[3] = {roll.X, roll.Height + 2.0f * RollGeometry::Radius, roll.Z};
+    const float half = std::max(S::CabinHalfWidth, S::CabinHalfDepth) + RollGeometry::Radius;
+    const float low[3] = {x - half, 0.0f, z - half};
+    const float high[3] = {x + half, S::CabinWallHeight + 0.3f, z + half};
+    float enter = 0.0f, leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = to[i] - from[i];
+        if (std::abs(d) < 1e-6f) {
+            if (from[i] < low[i] || from[i] > high[i]) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (low[i] - from[i]) / d, t1 = (high[i] - from[i]) / d;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    return enter < leave && enter < 1.0f;
+}
+
 void CheckStickmen(const LevelRow& level, const std::string& file) {
     namespace S = StickmanGeometry;
     for (const RollRow& roll : level.Rolls) {
@@ -146,6 +174,16 @@ void CheckStickmen(const LevelRow& level, const std::string& file) {
                                      std::to_string(x) + ", " + std::to_string(z) + "): it stands " +
                                      std::to_string(cabin) + " beyond the roll's start; shorten the path");
                 }
+            }
+        }
+        // A roll the cabin stands between the camera and would be out of the player's sight.
+        const float cabinX = roll.X + std::sin(a) * cabin;
+        const float cabinZ = roll.Z + std::cos(a) * cabin;
+        for (const RollRow& other : level.Rolls) {
+            if (HiddenByCabin(other, cabinX, cabinZ)) {
+                throw TableError(
+                    at + "the roll of line " + std::to_string(other.Line) +
+                    " rests behind this roll's stick figure's cabin, where the player cannot see it");
             }
         }
         const Corridor corridor = CorridorOf(roll);

@@ -31,6 +31,12 @@ inline constexpr float DoorWidth = 1.3f;
 inline constexpr float DoorHeight = 2.3f;
 inline constexpr float DoorOpenDegrees = 112.0f;
 
+// Where the main scene's camera looks from (content/Scenes/Main.scene.json): what a cabin stands in
+// front of, seen from there, the player cannot see.
+inline constexpr float CameraX = 0.0f;
+inline constexpr float CameraY = 15.5f;
+inline constexpr float CameraZ = -10.5f;
+
 // How far the door's swing and the figure reach to each side of the figure's line.
 inline constexpr float CorridorHalfWidth = 1.2f;
 // From the roll at rest in the hands to the back of the cabin, along the figure's line.
