@@ -4,6 +4,8 @@
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationControllerLoader.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -34,6 +36,8 @@ void GameSetup::RegisterTypes(Engine::World& world, Engine::AssetSystem& assets)
     Engine::RegisterUiComponents(components);
     Engine::RegisterFxComponents(components);
     Engine::RegisterPlatformComponents(components);
+    Engine::RegisterAudioComponents(components);
+    Engine::RegisterAudioLoaders(assets);
     Infrastructure::GameTypes::Register(components, assets);
 }
 
@@ -56,6 +60,8 @@ std::string GameSetup::FirstScene(Engine::World& world) {
 }
 
 void GameSetup::InstallServices(Engine::World& world) {
+    // Sound for every host: with no device it is pumped by the frame and stays silent.
+    Engine::AudioSystem::Of(world);
     if (world.FindModule<Engine::PointerRouter>() == nullptr) {
         Engine::PointerRouter::InstallForInput(world);
     }

@@ -15,9 +15,10 @@ class GameSetup {
 public:
     // Component types, records and asset loaders of the engine modules and of the game.
     static void RegisterTypes(Engine::World& world, Engine::AssetSystem& assets);
-    // The world modules every host runs with, GPU or not: the UI pointer router on the Input
-    // module's touches, the camera brain (it drives the main camera once a virtual camera is
-    // live) and desktop haptics (shaking the main camera). Each is added once.
+    // The world modules every host runs with, GPU or not: the audio (no device unless the host
+    // opened one), the UI pointer router on the Input module's touches, the camera brain (it drives the main
+    // camera once a virtual camera is live) and desktop haptics (shaking the main camera). Each is added
+    // once.
     static void InstallServices(Engine::World& world);
     // Adds the asset system to the world, registers every type, installs the services, and opens the first
     // scene named by the content's project.json ({"FirstScene": "Initial"}). Throws when it cannot.

@@ -1,6 +1,7 @@
 #include "app/GlHost.h"
 
 #include "app/FrameStats.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleRenderer.h"
@@ -145,9 +146,17 @@ bool GlHost::PumpEvents(Engine::World& world) {
             case SDL_APP_WILLENTERBACKGROUND:
                 world.GetApplication().WillEnterBackground.Raise();
                 break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                world.GetApplication().DidEnterForeground.Raise();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     _translator.CancelAll(input);
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    // The desktop's background: a minimised window is out of the player's sight.
+                    world.GetApplication().WillEnterBackground.Raise();
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    world.GetApplication().DidEnterForeground.Raise();
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     UpdateScreen(world);
                 }
@@ -155,6 +164,8 @@ bool GlHost::PumpEvents(Engine::World& world) {
             case SDL_KEYDOWN:
                 if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_F3 || e.key.keysym.sym == SDLK_f)) {
                     _showStats = !_showStats;
+                } else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_m) {
+                    Engine::AudioSystem::Of(world).ToggleMuted();
                 }
                 break;
             default:

@@ -1,6 +1,7 @@
 #pragma once
 // What the window and offscreen hosts share: SDL2 with an OpenGL ES 3.0 context, the renderer,
-// touch and mouse input, the screen size, the stats overlay (F3 or F) and screenshots.
+// touch and mouse input, the screen size, the stats overlay (F3 or F), the mute key (M) and
+// screenshots.
 
 #include "app/HostOptions.h"
 #include "app/IHost.h"

@@ -42,6 +42,8 @@ struct HostOptions {
     // Wall-clock seconds a start-up may take before it counts as failed: a backstop for a start
     // that hangs without an error to report. Not a command-line option.
     double StartUpTimeout = 60.0;
+    // Starts with the sound off for this run; the saved mute setting is left as it is.
+    bool Mute = false;
 };
 
 // The ranges the command line accepts.

@@ -13,6 +13,7 @@
 #include "app/OffscreenHost.h"
 #include "app/ShutdownSignal.h"
 #include "app/WindowHost.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -117,6 +118,14 @@ int main(int argc, char** argv) {
         if (options.Screenshot) {
             glHost->CaptureFrame(options.Frames);
         }
+    }
+    // A window or offscreen run plays through the default sound device; headless runs have none.
+    Engine::AudioSystem& audio = Engine::AudioSystem::Of(*world);
+    if (options.Host != App::HostKind::Headless) {
+        audio.OpenDevice();
+    }
+    if (options.Mute) {
+        audio.SetMuted(true);
     }
     const char* hostName = options.Host == App::HostKind::Headless    ? "headless"
                            : options.Host == App::HostKind::Offscreen ? "offscreen"

@@ -6,6 +6,14 @@ function(unroll_target_defaults target)
                                                  -fno-sanitize-recover=undefined)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
+    if(UNROLL_FUZZ)
+        # Coverage for libFuzzer in every object; only a fuzz target links libFuzzer's main
+        # (unroll_fuzz_target adds -fsanitize=fuzzer). An undefined behaviour stops the run, so the
+        # fuzzer sees it as a crash.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                                 -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
 endfunction()
 
 # An engine module: engine/<name>/ becomes the library target engine_<name>.
@@ -19,6 +27,9 @@ function(unroll_engine_module name)
     if(UNROLL_SANITIZE)
         # Sanitizer flags travel to everything that links the module.
         target_compile_options(engine_${name} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer)
+        target_link_options(engine_${name} PUBLIC -fsanitize=address,undefined)
+    endif()
+    if(UNROLL_FUZZ)
         target_link_options(engine_${name} PUBLIC -fsanitize=address,undefined)
     endif()
 endfunction()

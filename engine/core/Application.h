@@ -1,6 +1,6 @@
 #pragma once
 // What the game asks of the application: frame rate, where to keep data, quitting, and the
-// platform's notice that the app is about to be sent to the background.
+// platform's notices that the app is about to be sent to the background and is back.
 
 #include "engine/core/Event.h"
 
@@ -50,6 +50,8 @@ public:
     // Raised when the platform is about to send the app to the background (a phone may kill it
     // there without further notice).
     Event<> WillEnterBackground;
+    // Raised when the app is back in front of the player after WillEnterBackground.
+    Event<> DidEnterForeground;
 
 private:
     int _targetFrameRate = -1;

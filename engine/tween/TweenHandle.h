@@ -61,8 +61,6 @@ public:
     // handle that is not alive.
     float Duration() const;
 
-    bool operator==(const TweenHandle&) const = default;
-
 protected:
     friend class TweenSystem;
     friend class SequenceHandle;

@@ -169,8 +169,8 @@ UiRenderer::UiRenderer(World& world, Renderer& renderer)
     glBindVertexArray(s.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.Vbo);
     using V = Internal::UiVertexData;
-    const auto stride = static_cast<GLsizei>(sizeof(V));
-    auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(V));
+    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
     };

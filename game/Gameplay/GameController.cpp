@@ -6,6 +6,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Infrastructure/Factory/Interface/ILevelFactory.h"
 #include "UI/Windows/WindowsController.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -27,6 +28,7 @@ void GameController::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_canvas", _canvas, Engine::Required);
     v.Field("_particleConfetti", _particleConfetti);
     v.Field("_windowsController", _windowsController, Engine::Required);
+    v.Field("_soundWin", _soundWin);
 }
 
 void GameController::Awake() {
@@ -76,6 +78,7 @@ void GameController::Win() {
             effect->Play();
         }
     }
+    Engine::AudioSystem::PlayIn(GetWorld(), _soundWin);
     // The banked win reaches the file now: a phone may kill the game before any clean exit.
     if (auto* levelFactory = dynamic_cast<Infrastructure::Factory::Interface::ILevelFactory*>(_gameFactory)) {
         try {

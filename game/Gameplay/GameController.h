@@ -5,6 +5,7 @@
 
 #include "Gameplay/Interface/IGameController.h"
 #include "Gameplay/WindowModelSlots.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -77,6 +78,8 @@ private:
     Engine::Ref<BaseInputHandler::InputHandler> _inputHandler;
     Engine::Ref<Engine::SceneObject> _canvas;
     std::vector<Engine::Ref<Engine::ParticleEffect>> _particleConfetti;
+    // The fanfare that goes off with the confetti.
+    Engine::AssetRef<Engine::Sound> _soundWin;
     Infrastructure::Factory::Interface::IMainGameplayFactory* _gameFactory = nullptr;
     std::int32_t _countCoinOnLevel = 0;
     std::int32_t _currentLevel = 0;

@@ -5,6 +5,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRoll.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
@@ -16,6 +17,8 @@
 #include "Infrastructure/LoadingCurtain.h"
 #include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
+#include "UI/ButtonSound.h"
+#include "UI/MuteButton.h"
 #include "UI/SaveNotice.h"
 #include "UI/Windows/Animations/AnimationWindowFade.h"
 #include "UI/Windows/Animations/AnimationWindowShowScale.h"
@@ -41,6 +44,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::BaseToiletRoll::ToiletRollCollider>("ToiletRollCollider");
     components.Register<Gameplay::BaseToiletRoll::ToiletRollsController>("ToiletRollsController");
     components.Register<Gameplay::BaseToiletRoll::Coin>("Coin");
+    components.Register<Gameplay::BaseToiletRoll::ToiletRollSounds>("ToiletRollSounds");
     components.Register<Gameplay::BaseToiletRoll::WithStickman::ToiletRollStickman>("ToiletRollStickman");
     components.Register<Gameplay::BaseToiletRoll::WithStickman::Stickman>("Stickman");
     components.Register<Gameplay::BaseInputHandler::InputHandler>("InputHandler");
@@ -50,6 +54,8 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<UI::Windows::Lose::WindowLose>("WindowLose");
     components.Register<UI::Windows::Win::WindowWin>("WindowWin");
     components.Register<UI::SaveNotice>("SaveNotice");
+    components.Register<UI::ButtonSound>("ButtonSound");
+    components.Register<UI::MuteButton>("MuteButton");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
     assets.RegisterRecord<Readme>("Readme");
 }

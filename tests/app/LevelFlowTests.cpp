@@ -13,8 +13,11 @@
 #include "UI/Windows/Lose/WindowLose.h"
 #include "UI/Windows/Win/WindowWin.h"
 #include "UI/Windows/WindowsController.h"
+#include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavFile.h"
 #include "engine/di/Contexts.h"
 #include "engine/di/SceneContext.h"
 #include "engine/input/Input.h"
@@ -26,8 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -203,6 +208,89 @@ TEST_F(LevelFlow, AWinBanksSavesAndOpensTheWinWindowWhoseNextButtonBuildsTheNext
     ASSERT_TRUE(StepUntil([&] { return Levels() == std::vector<std::string>{"Level 2"}; }));
     StepUntil([&] { return !Factory().IsBuilding(); });
     EXPECT_EQ(Controller().CurrentLevel(), 2);
+}
+
+TEST_F(LevelFlow, TheMuteButtonSwitchesTheSoundWritesTheSettingAndShowsTheSwitch) {
+    Start();
+    StepSeconds(0.5f);
+    Engine::AudioSystem& audio = *Engine::AudioSystem::Find(tw.World());
+    EXPECT_NE(audio.Music(), nullptr) << "the main scene plays its music";
+    auto& gameplay = Window<UI::Windows::Gameplay::WindowGameplay>();
+    Engine::Button& mute = ButtonOf(gameplay, "Mute Button");
+    auto child = [&](const std::string& name) -> Engine::SceneObject& {
+        for (std::size_t i = 0; i < mute.GetObject().ChildCount(); ++i) {
+            if (mute.GetObject().ChildAt(i).Name() == name) {
+                return mute.GetObject().ChildAt(i);
+            }
+        }
+        throw std::runtime_error("the mute button has no " + name);
+    };
+    Engine::SceneObject& waves = child("Waves");
+    Engine::SceneObject& cross = child("Cross");
+    EXPECT_TRUE(waves.ActiveSelf());
+    EXPECT_FALSE(cross.ActiveSelf());
+    Press(mute);
+    EXPECT_TRUE(audio.Muted());
+    EXPECT_TRUE(cross.ActiveSelf());
+    EXPECT_FALSE(waves.ActiveSelf());
+    std::ifstream in(tw.TempDir() / "data" / "Data" / "Settings.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"Muted":true})");
+    // The M key flips the same switch; the button follows it.
+    audio.ToggleMuted();
+    tw.Step();
+    EXPECT_TRUE(waves.ActiveSelf());
+    EXPECT_FALSE(cross.ActiveSelf());
+    EXPECT_EQ(SaveFile().find("Muted"), std::string::npos);
+}
+
+TEST_F(LevelFlow, AWinPlaysTheFanfareAndTheCountUpTicks) {
+    Start();
+    StepSeconds(0.5f);
+    auto fanfare = assets->Load<Engine::Sound>("Sounds/Win");
+    auto tick = assets->Load<Engine::Sound>("Sounds/Tick");
+    ASSERT_TRUE(StepUntil([&] { return fanfare.IsDone() && tick.IsDone(); }));
+    const Engine::Mixer& mixer = Engine::AudioSystem::Find(tw.World())->GetMixer();
+    Controller().AddCoin(3);
+    Controller().Win();
+    EXPECT_EQ(mixer.ActiveVoices(*fanfare.Result()), 1);
+    int ticking = 0;
+    for (int i = 0; i < 60 * 4; ++i) {
+        tw.Step();
+        ticking += mixer.ActiveVoices(*tick.Result()) > 0 ? 1 : 0;
+    }
+    EXPECT_GT(ticking, 0) << "no coin ticked as it landed";
+}
+
+// What a player hears over three levels played by the automated player (taps, rustles, a back-up,
+// coins, wins, count-ups, "Next", the music under it all): never silent, never clipped. Set
+// UNROLL_SOUND_OUT to a file name to keep the recording as a WAV and listen to it.
+TEST_F(LevelFlow, ThreeLevelsOfPlaySoundClearAndNeverClip) {
+    Start();
+    std::vector<float> heard;
+    Engine::AudioSystem::Find(tw.World())->SetRecorder(
+        [&](std::span<const float> s) { heard.insert(heard.end(), s.begin(), s.end()); });
+    std::ostringstream lines;
+    App::AutoPlayer& player = App::AutoPlayer::AddTo(tw.World(), 3, lines);
+    ASSERT_TRUE(StepUntil([&] { return player.Done(); }, 60 * 90)) << lines.str();
+    ASSERT_FALSE(player.Failed()) << lines.str();
+    if (const char* out = std::getenv("UNROLL_SOUND_OUT")) {
+        std::ofstream(out, std::ios::binary) << Engine::WavFile::Write(
+            Engine::Wave(Engine::AudioSystem::OutputRate, heard));
+    }
+    std::size_t clipped = 0;
+    std::size_t silentSeconds = 0;
+    const std::size_t second = Engine::AudioSystem::OutputRate;
+    for (std::size_t start = 0; start + second <= heard.size(); start += second) {
+        float peak = 0.0f;
+        for (std::size_t i = start; i < start + second; ++i) {
+            peak = std::max(peak, std::abs(heard[i]));
+            clipped += std::abs(heard[i]) >= 0.999f ? 1 : 0;
+        }
+        silentSeconds += peak < 0.01f ? 1 : 0;
+    }
+    EXPECT_GT(heard.size(), 5 * second);
+    EXPECT_EQ(clipped, 0u);
+    EXPECT_EQ(silentSeconds, 0u) << "the music should carry every second";
 }
 
 TEST_F(LevelFlow, ReloadInTheSecondBeforeTheWinWindowBuildsTheChosenLevelAndTheWindowNeverOpens) {

@@ -18,7 +18,13 @@ grep -q "Goodbye" "$tmp/frames.log" || fail "shutdown did not finish"
 for sig in TERM INT; do
   "$unroll" --headless --data-dir "$tmp/data" 2>"$tmp/$sig.log" &
   pid=$!
-  sleep 0.5
+  # The stop handlers are in place once the game says it started; a slow start (the sanitizer build
+  # on a busy machine) must not meet the signal's default action instead.
+  for _ in $(seq 1 300); do
+    grep -q "Unroll started" "$tmp/$sig.log" && break
+    sleep 0.05
+  done
+  grep -q "Unroll started" "$tmp/$sig.log" || fail "SIG$sig run did not start within 15 s"
   kill -s "$sig" "$pid"
   wait "$pid" || fail "SIG$sig run exited $?"
   grep -q "Shutting down: a stop signal arrived" "$tmp/$sig.log" || fail "SIG$sig did not take the clean path"

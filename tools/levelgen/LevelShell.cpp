@@ -1,5 +1,7 @@
 #include "tools/levelgen/LevelShell.h"
 
+#include "tools/levelgen/LevelSounds.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -130,6 +132,11 @@ int FindComponent(const Json& objects, const std::string& type) {
     throw std::runtime_error("the level template has no " + type + " with an id");
 }
 
+// Every button clicks.
+Json ClickSound() {
+    return Json{{"type", "ButtonSound"}, {"_sound", LevelSounds::Click}};
+}
+
 // A round button with a ring on it: reload and retry.
 void RingButton(ShellBuilder& b, int parent, const std::string& name, Json rect, int buttonId) {
     const std::size_t o = b.Object(b.NextId(), name, parent);
@@ -137,6 +144,7 @@ void RingButton(ShellBuilder& b, int parent, const std::string& name, Json rect,
     b.Add(o, std::move(rect));
     b.Add(o, Image(ButtonColor, 75));
     b.Add(o, Json{{"type", "Button"}, {"id", buttonId}});
+    b.Add(o, ClickSound());
     const std::size_t ring = b.Object(b.NextId(), "Ring", self);
     const int ringId = b.At(ring)["id"].get<int>();
     b.Add(ring, Centered(84, 84, 0, 0));
@@ -144,6 +152,39 @@ void RingButton(ShellBuilder& b, int parent, const std::string& name, Json rect,
     const std::size_t hole = b.Object(b.NextId(), "Hole", ringId);
     b.Add(hole, Centered(50, 50, 0, 0));
     b.Add(hole, Image(ButtonColor, 25));
+}
+
+// The sound switch, round like the reload button: a white speaker with its waves while the sound
+// is on, with a cross while it is muted.
+void MuteButton(ShellBuilder& b, int parent, Json rect) {
+    const std::size_t o = b.Object(b.NextId(), "Mute Button", parent);
+    const int self = b.At(o)["id"].get<int>();
+    const int on = b.NextId();
+    const int off = b.NextId();
+    b.Add(o, std::move(rect));
+    b.Add(o, Image(ButtonColor, 75));
+    b.Add(o, Json{{"type", "Button"}});
+    b.Add(o, ClickSound());
+    b.Add(o, Json{{"type", "MuteButton"}, {"_iconOn", on}, {"_iconOff", off}});
+    // The speaker: a box and a cone widening to the right, in slices.
+    const std::size_t speaker = b.Object(b.NextId(), "Speaker", self);
+    const int speakerId = b.At(speaker)["id"].get<int>();
+    b.Add(speaker, Centered(150, 150, 0, 0));
+    const struct {
+        float X, W, H, R;
+    } parts[] = {{-34, 20, 32, 4}, {-21, 8, 42, 2}, {-14, 8, 54, 2}, {-7, 8, 66, 3}};
+    for (const auto& part : parts) {
+        const std::size_t slice = b.Object(b.NextId(), "Cone", speakerId);
+        b.Add(slice, Centered(part.W, part.H, part.X, 0));
+        b.Add(slice, Image("#FFFFFF", part.R));
+    }
+    const std::size_t waves = b.Object(on, "Waves", self);
+    b.Add(waves, Centered(60, 100, 26, 4));
+    b.Add(waves, Label(")))", 54, "#FFFFFF"));
+    const std::size_t cross = b.Object(off, "Cross", self);
+    b.At(cross)["active"] = false;
+    b.Add(cross, Centered(60, 100, 26, 4));
+    b.Add(cross, Label("\u00D7", 70, "#FFFFFF"));
 }
 
 }  // namespace
@@ -214,6 +255,7 @@ void AddLevelShell(Json& levelTemplate) {
         t["id"] = label;
         b.Add(text, std::move(t));
         RingButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {1, 1}, {150, 150}, {-40, -55}), reload);
+        MuteButton(b, self, Rect({0, 1}, {0, 1}, {0, 1}, {150, 150}, {40, -55}));
 
         // Shown only while this run cannot save: a quiet line at the foot of the screen.
         const std::size_t notice = b.Object(b.NextId(), "Save Notice", self);
@@ -258,7 +300,8 @@ void AddLevelShell(Json& levelTemplate) {
                       {"_textCountCoinOnLevel", levelCoinsText},
                       {"_textCountCoin", totalText},
                       {"_durationSizeSpawn", 0.25},
-                      {"_durationFly", 0.55}});
+                      {"_durationFly", 0.55},
+                      {"_soundCoinTick", LevelSounds::CoinTick}});
         b.Add(o, Fade(fade, group, 0.25f, 0.0f));
         b.Add(o, Scale(scale, self, 0.4f, 0.0f));
 
@@ -296,6 +339,7 @@ void AddLevelShell(Json& levelTemplate) {
         b.Add(button, Rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {500, 160}, {0, 90}));
         b.Add(button, Image(NextColor, 80));
         b.Add(button, Json{{"type", "Button"}, {"id", next}});
+        b.Add(button, ClickSound());
         const std::size_t text = b.Object(b.NextId(), "Label", buttonObject);
         b.Add(text, Stretch());
         b.Add(text, Label("Next", 76, "#FFFFFF"));
@@ -331,7 +375,8 @@ void AddLevelShell(Json& levelTemplate) {
                                   {"_inputHandler", inputHandler},
                                   {"_canvas", canvas},
                                   {"_particleConfetti", effects},
-                                  {"_windowsController", windowsController}});
+                                  {"_windowsController", windowsController},
+                                  {"_soundWin", LevelSounds::Win}});
     rootComponents.push_back(Json{{"type", "InputHandler"}, {"id", inputHandler}});
 }
 

@@ -1,6 +1,7 @@
 #include "tools/levelgen/LevelWriter.h"
 
 #include "tools/levelgen/LevelShell.h"
+#include "tools/levelgen/LevelSounds.h"
 #include "tools/levelgen/RollGeometry.h"
 #include "tools/levelgen/StickmanAnimation.h"
 #include "tools/levelgen/StickmanGeometry.h"
@@ -202,6 +203,11 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_mass", 1.0},
                                    {"_angularDrag", 0.3},
                                    {"_isKinematic", true}});
+    r["components"].push_back(Json{{"type", "ToiletRollSounds"},
+                                   {"_tap", LevelSounds::Tap},
+                                   {"_unroll", LevelSounds::Unroll},
+                                   {"_backUp", LevelSounds::BackUp},
+                                   {"_blocked", LevelSounds::Blocked}});
 
     b.Object(model, "Model", root, Transform(Vec(0, G::Radius, 0)));
     Json& p = b.Object(paper, "Paper", model,
@@ -234,7 +240,8 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_durationAnim", 1.0},
                                    {"_durationScale", 0.25},
                                    {"_animHeight", 2.0},
-                                   {"_animRotationSpeed", 3.0}});
+                                   {"_animRotationSpeed", 3.0},
+                                   {"_sound", LevelSounds::Coin}});
     Json& d = b.Object(disc, "Disc", coin);
     d["active"] = false;
     d["components"].push_back(Json{{"type", "MeshRenderer"},

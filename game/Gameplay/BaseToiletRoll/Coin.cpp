@@ -1,5 +1,6 @@
 #include "Gameplay/BaseToiletRoll/Coin.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -13,9 +14,11 @@ void Coin::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_durationScale", _durationScale);
     v.Field("_animHeight", _animHeight);
     v.Field("_animRotationSpeed", _animRotationSpeed);
+    v.Field("_sound", _sound);
 }
 
 void Coin::PlayAnim() {
+    Engine::AudioSystem::PlayIn(GetWorld(), _sound);
     if (Engine::SceneObject* model = _model.Get()) {
         model->SetActive(true);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A finished roll's coin: it shows, rises while spinning through whole turns, shrinks away at the
-// end of the rise and hides again.
+// end of the rise and hides again, with a chime as it starts.
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -22,6 +23,7 @@ private:
     float _durationScale = 0.25f;
     float _animHeight = 2.0f;
     float _animRotationSpeed = 3.0f;
+    Engine::AssetRef<Engine::Sound> _sound;
 };
 
 }  // namespace Gameplay::BaseToiletRoll

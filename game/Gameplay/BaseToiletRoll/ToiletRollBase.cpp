@@ -5,6 +5,7 @@
 #include "Gameplay/BaseToiletRoll/Coin.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Services/StaticData/IStaticDataService.h"
 #include "engine/core/Fields.h"
@@ -63,7 +64,17 @@ void ToiletRollBase::ClickHandler() {
     }
 }
 
+void ToiletRollBase::Tap() {
+    if (_isActiveClick && !IsFinish()) {
+        if (auto* sounds = GetObject().GetComponent<ToiletRollSounds>()) {
+            sounds->PlayTap();
+        }
+    }
+    ClickHandler();
+}
+
 void ToiletRollBase::CollideWithOtherToiletRoll() {
+    const bool wasGoingForwards = IsRolling() && !IsFinish();
     if (_playMediumImpact) {
         _playMediumImpact();
     } else if (Engine::IHaptics* haptics = Engine::IHaptics::Of(GetWorld())) {
@@ -73,6 +84,11 @@ void ToiletRollBase::CollideWithOtherToiletRoll() {
         _animation->SetNewStartFrame();
     }
     ClickHandler();
+    if (wasGoingForwards && !IsRolling()) {
+        if (auto* sounds = GetObject().GetComponent<ToiletRollSounds>()) {
+            sounds->PlayBackUp();
+        }
+    }
 }
 
 void ToiletRollBase::FinishAnimRolling() {

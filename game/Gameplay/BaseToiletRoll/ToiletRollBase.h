@@ -48,7 +48,11 @@ public:
     void Construct(ToiletRollsController& toiletRollsController);
 
     void ClickHandler();
-    // After touching a higher roll: vibrate, move the rest point 0.02 behind, reverse.
+    // A tap of the player on one of the roll's volumes: the tap sound when the roll takes it (it
+    // accepts clicks and has not finished), then ClickHandler(). Back-steps skip the tap sound.
+    void Tap();
+    // After touching a higher roll: vibrate, move the rest point 0.02 behind, reverse; the thud
+    // sounds when the roll really goes back (not for a roll that ignores clicks and rolls on).
     void CollideWithOtherToiletRoll();
     // Called once by the animation when the forward run has reached the end of the clip.
     void FinishAnimRolling();

@@ -1,6 +1,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
 
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 
@@ -12,7 +13,7 @@ void ToiletRollCollider::Construct(ToiletRollBase& toiletRoll) {
 
 void ToiletRollCollider::ClickHandler() {
     if (ToiletRollBase* roll = _toiletRoll.Get()) {
-        roll->ClickHandler();
+        roll->Tap();
     }
 }
 
@@ -25,7 +26,7 @@ void ToiletRollCollider::OnTriggerStay(Engine::Collider& other) {
     if (otherCollider == nullptr) {
         return;
     }
-    const ToiletRollBase* otherRoll = otherCollider->GetToiletRollBase();
+    ToiletRollBase* otherRoll = otherCollider->GetToiletRollBase();
     if (otherRoll == nullptr) {
         return;
     }
@@ -33,6 +34,12 @@ void ToiletRollCollider::OnTriggerStay(Engine::Collider& other) {
     // body has rolled to. Equal heights never react, so a roll's own volumes leave it alone.
     if (otherRoll->GetTransform().LocalPosition().y > roll->GetTransform().LocalPosition().y) {
         roll->CollideWithOtherToiletRoll();
+        // It went back: the roll it ran into wobbles on its perch.
+        if (!roll->IsRolling()) {
+            if (auto* sounds = otherRoll->GetObject().GetComponent<ToiletRollSounds>()) {
+                sounds->PlayBlocked();
+            }
+        }
     }
 }
 

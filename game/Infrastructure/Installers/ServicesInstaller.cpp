@@ -5,6 +5,7 @@
 #include "Infrastructure/SceneLoaders/SceneLoader.h"
 #include "Services/PersistentProgress/PersistentProgressService.h"
 #include "Services/SaveLoad/SaveLoadService.h"
+#include "Services/Settings/SettingsService.h"
 #include "Services/StaticData/StaticDataService.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/SceneObject.h"
@@ -46,6 +47,7 @@ void ServicesInstaller::InstallBindings(Engine::DI::Container& container) {
     BindPersistentProgressService(container);
     BindSaveLoadService(container);
     BindStaticDataService(container);
+    BindSettingsService(container);
 }
 
 void ServicesInstaller::BindPlatform(Engine::DI::Container& container) {
@@ -99,6 +101,15 @@ void ServicesInstaller::BindSaveLoadService(Engine::DI::Container& container) {
 
 void ServicesInstaller::BindStaticDataService(Engine::DI::Container& container) {
     container.Bind<Services::StaticData::IStaticDataService>().To<Services::StaticData::StaticDataService>();
+}
+
+}  // namespace Infrastructure::Installers
+
+namespace Infrastructure::Installers {
+
+void ServicesInstaller::BindSettingsService(Engine::DI::Container& container) {
+    // Made at once, so the saved mute is in force before the first sound.
+    container.Bind<Services::Settings::SettingsService>().AsSingle().NonLazy();
 }
 
 }  // namespace Infrastructure::Installers

@@ -22,6 +22,7 @@ private:
     void BindPersistentProgressService(Engine::DI::Container& container);
     void BindSaveLoadService(Engine::DI::Container& container);
     void BindStaticDataService(Engine::DI::Container& container);
+    void BindSettingsService(Engine::DI::Container& container);
 
     Engine::AssetRef<Engine::Template> _prefabLoadingCurtain;
     Engine::AssetRef<Engine::Template> _prefabCoroutineRunner;

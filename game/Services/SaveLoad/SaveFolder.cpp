@@ -91,6 +91,11 @@ std::optional<std::filesystem::path> SaveFolder::KeepAside(const std::filesystem
         whyNot = _whyNot;
         return std::nullopt;
     }
+    return MoveAside(file, whyNot);
+}
+
+std::optional<std::filesystem::path> SaveFolder::MoveAside(const std::filesystem::path& file,
+                                                           std::string& whyNot) {
     for (int n = 1; n <= MaxKeptCopies; ++n) {
         const std::filesystem::path kept = KeptName(file, n);
         int error = 0;

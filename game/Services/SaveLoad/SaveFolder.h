@@ -29,6 +29,10 @@ public:
     // earlier one. Gives the new path, or nothing (and why) when it cannot be moved.
     std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,
                                                    std::string& whyNot) const;
+    // The same for a caller that knows it may write in the file's folder (the settings file, which
+    // lives beside the save and follows the save's verdict on the folder).
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                                          std::string& whyNot);
 
 private:
     void Open();

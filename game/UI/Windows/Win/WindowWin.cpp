@@ -1,6 +1,7 @@
 #include "UI/Windows/Win/WindowWin.h"
 
 #include "MyTools/Extensions/FloatExtensions.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -19,11 +20,17 @@ namespace {
 struct CountUp {
     Engine::Ref<Engine::Text> Label;
     std::int32_t CurrentCount = 0;
+    std::int32_t Landed = 0;
 };
 
 // The total grows without bound over a player's life; past 1000 it shows as 1.2K, 3.4M, ...
 std::string TotalText(std::int32_t total) {
     return MyTools::Extensions::FloatExtensions::ToStringLetter(static_cast<float>(total));
+}
+
+// Each tick a little higher than the last, up to a fifth above the first: the count-up climbs.
+float TickPitch(std::int32_t landed) {
+    return 1.0f + 0.03f * static_cast<float>(std::min(landed, 16));
 }
 
 }  // namespace
@@ -38,6 +45,7 @@ void WindowWin::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_textCountCoin", _textCountCoin, Engine::Required);
     v.Field("_durationSizeSpawn", _durationSizeSpawn);
     v.Field("_durationFly", _durationFly);
+    v.Field("_soundCoinTick", _soundCoinTick);
 }
 
 void WindowWin::Awake() {
@@ -97,8 +105,9 @@ void WindowWin::ShowAnimCoins(std::int32_t totalCount, std::int32_t countOnLevel
         sequence.Append(tweens.Scale(tr, {size, size, 1.0f}, _durationSizeSpawn));
         sequence.Append(tweens.LocalMove(tr, Engine::Vec3(0.0f), _durationFly));
         Engine::Ref<Engine::SceneObject> coinRef = &coin;
-        sequence.OnComplete([shared, coinRef, &world] {
+        sequence.OnComplete([shared, coinRef, &world, tick = _soundCoinTick] {
             ++shared->CurrentCount;
+            Engine::AudioSystem::PlayIn(world, tick, 1.0f, TickPitch(shared->Landed++));
             if (Engine::Text* label = shared->Label.Get()) {
                 label->SetText(TotalText(shared->CurrentCount));
             }

@@ -7,6 +7,7 @@
 #include "UI/Windows/BaseWindow.h"
 #include "UI/Windows/Win/Interface/IWindowWinView.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
@@ -53,6 +54,8 @@ private:
     Engine::Ref<Engine::Text> _textCountCoin;
     float _durationSizeSpawn = 0.3f;
     float _durationFly = 0.6f;
+    // One tick per coin landing in the total, a little higher each time.
+    Engine::AssetRef<Engine::Sound> _soundCoinTick;
     std::shared_ptr<Interface::IWindowWinAdapter> _adapter;
 };
 

@@ -2,6 +2,7 @@
 // the real input path: scripted taps at the roll's screen point, the main camera, the ray.
 
 #include "Gameplay/BaseInputHandler/InputHandler.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
 #include "Infrastructure/GameTypes.h"
@@ -9,6 +10,8 @@
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationControllerLoader.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/di/Container.h"
 #include "engine/di/RegisterComponents.h"
 #include "engine/fx/FxComponents.h"
@@ -54,6 +57,8 @@ protected:
         Engine::DI::RegisterComponents(components);
         Engine::RegisterUiComponents(components);
         Engine::RegisterFxComponents(components);
+        Engine::RegisterAudioComponents(components);
+        Engine::RegisterAudioLoaders(*Assets);
         Infrastructure::GameTypes::Register(components, *Assets);
 
         // The main scene's camera and table.
@@ -227,6 +232,57 @@ TEST_F(GeneratedLevel, WhenTheLastRollIsTheFiguresTheCabinWinsTheLevelOnce) {
     EXPECT_EQ(Game->WinCalls, 1);
     W.StepSeconds(3.0f);
     EXPECT_EQ(Game->WinCalls, 1);
+}
+
+// What a player hears of level 3, with the content's own sounds: the rustle runs while a roll
+// unrolls and stops when it is sent back; a back-up thuds and the upper roll wiggles; a roll that
+// finishes falls silent and its coin chimes.
+TEST_F(GeneratedLevel, SoundsFollowTheRollsOfAStack) {
+    Engine::AudioSystem& audio = Engine::AudioSystem::Of(W.World());
+    ASSERT_TRUE(Build(3));
+    ToiletRollBase& lower = *RollsController->ToiletRolls()[0];
+    ToiletRollBase& upper = *RollsController->ToiletRolls()[1];
+    auto& lowerSounds = *lower.GetObject().GetComponent<Gameplay::BaseToiletRoll::ToiletRollSounds>();
+    auto& upperSounds = *upper.GetObject().GetComponent<Gameplay::BaseToiletRoll::ToiletRollSounds>();
+    const auto tap = Load<Engine::Sound>("Sounds/Tap");
+    const auto thud = Load<Engine::Sound>("Sounds/Thud");
+    const auto wiggle = Load<Engine::Sound>("Sounds/Wiggle");
+    const auto coin = Load<Engine::Sound>("Sounds/Coin");
+    ASSERT_TRUE(tap && thud && wiggle && coin);
+    const Engine::Mixer& mixer = audio.GetMixer();
+
+    // A tap and a second tap: forwards with the rustle, then back without it.
+    Tap(upper);
+    EXPECT_EQ(mixer.ActiveVoices(*tap), 1);
+    EXPECT_TRUE(upperSounds.IsRustling());
+    W.StepSeconds(0.3f);
+    Tap(upper);
+    EXPECT_FALSE(upper.IsRolling());
+    EXPECT_FALSE(upperSounds.IsRustling());
+    W.StepSeconds(2.0f);
+
+    // The lower roll runs into the upper one lying on it and backs up at once.
+    int impacts = 0;
+    lower.SetMediumImpact([&] { ++impacts; });
+    lower.ClickHandler();
+    for (int i = 0; i < 240 && impacts == 0; ++i) {
+        W.Step();
+    }
+    ASSERT_EQ(impacts, 1);
+    EXPECT_FALSE(lowerSounds.IsRustling());
+    EXPECT_EQ(mixer.ActiveVoices(*thud), 1);
+    EXPECT_EQ(mixer.ActiveVoices(*wiggle), 1);
+    W.StepSeconds(2.0f);
+    EXPECT_EQ(mixer.ActiveVoices(*thud), 0);  // one-shots end on their own
+
+    // The upper roll unrolls all the way: its rustle stops and its coin chimes.
+    Tap(upper);
+    for (int i = 0; i < 60 * 10 && !upper.IsFinish(); ++i) {
+        W.Step();
+    }
+    ASSERT_TRUE(upper.IsFinish());
+    EXPECT_FALSE(upperSounds.IsRustling());
+    EXPECT_EQ(mixer.ActiveVoices(*coin), 1);
 }
 
 }  // namespace

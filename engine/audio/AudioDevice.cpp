@@ -1,0 +1,94 @@
+#include "engine/audio/AudioDevice.h"
+
+#include "engine/audio/Mixer.h"
+
+#include <SDL.h>
+
+#include <span>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+namespace Engine {
+
+namespace {
+
+#if defined(__linux__)
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own complaints to stderr when a machine has no sound card ("cannot find card
+// '0'", a dozen lines). The reason reaches us through SDL_GetError anyway, and we log it once, so
+// when SDL has loaded ALSA its messages are turned off.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaMessage);
+    }
+    dlclose(alsa);
+}
+#else
+void QuietAlsa() {}
+#endif
+
+void PullFromMixer(void* user, Uint8* stream, int length) {
+    auto* mixer = static_cast<Mixer*>(user);
+    mixer->Mix(
+        std::span<float>(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float)));
+}
+
+}  // namespace
+
+AudioDevice::~AudioDevice() {
+    Close();
+}
+
+bool AudioDevice::Open(Mixer& mixer, std::string& error) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    _subsystemStarted = true;
+    QuietAlsa();
+    SDL_AudioSpec want{};
+    want.freq = mixer.OutputRate();
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    // About 23 ms at 44.1 kHz: short enough that a tap sounds with the tap.
+    want.samples = 1024;
+    want.callback = &PullFromMixer;
+    want.userdata = &mixer;
+    // No changes allowed: SDL converts rate and channels for devices that want something else,
+    // so the mixer always runs at its own rate.
+    _device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (_device == 0) {
+        error = SDL_GetError();
+        Close();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _driver = driver != nullptr ? driver : "";
+    SDL_PauseAudioDevice(_device, 0);
+    return true;
+}
+
+void AudioDevice::Close() {
+    if (_device != 0) {
+        // Waits for a running callback, so the mixer is free once this returns.
+        SDL_CloseAudioDevice(_device);
+        _device = 0;
+    }
+    if (_subsystemStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _subsystemStarted = false;
+    }
+    _driver.clear();
+}
+
+}  // namespace Engine
