@@ -3,6 +3,8 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/GameController.h"
+#include "Gameplay/Tutorial/BaseTutorial.h"
+#include "Gameplay/Tutorial/Steps/StepTutorialWaitClick.h"
 #include "UI/Windows/Win/WindowWin.h"
 #include "UI/Windows/WindowsController.h"
 #include "engine/core/Log.h"
@@ -74,9 +76,28 @@ AutoPlayer::~AutoPlayer() {
 }
 
 std::string AutoPlayer::Line(const LevelResult& r) {
-    return "template " + std::to_string(r.Template) + ", level " + std::to_string(r.Shown) + ", rolls " +
-           std::to_string(r.Rolls) + ", coins " + std::to_string(r.Coins) + ", frames " +
-           std::to_string(r.Frames);
+    std::string line = "template " + std::to_string(r.Template) + ", level " + std::to_string(r.Shown) +
+                       ", rolls " + std::to_string(r.Rolls) + ", coins " + std::to_string(r.Coins) +
+                       ", frames " + std::to_string(r.Frames);
+    if (r.TutorialSteps > 0) {
+        line +=
+            ", tutorial steps " + std::to_string(r.TutorialStepsDone) + "/" + std::to_string(r.TutorialSteps);
+    }
+    return line;
+}
+
+Gameplay::BaseToiletRoll::ToiletRollBase* AutoPlayer::StepTarget(Gameplay::GameController& controller) {
+    const auto* tutorial = controller.GetObject().GetComponentInChildren<Gameplay::Tutorial::BaseTutorial>();
+    const auto* step = tutorial != nullptr
+                           ? dynamic_cast<const Gameplay::Tutorial::Steps::StepTutorialWaitClick*>(
+                                 tutorial->CurrentStepTutorial())
+                           : nullptr;
+    Gameplay::BaseToiletRoll::ToiletRollBase* target =
+        step != nullptr && step->IsWaiting() ? step->Target() : nullptr;
+    if (target == nullptr || target->IsFinish() || target->IsRolling()) {
+        return nullptr;
+    }
+    return target;
 }
 
 void AutoPlayer::Finish(bool failed, const std::string& why) {
@@ -106,8 +127,13 @@ void AutoPlayer::Frame() {
     const auto frame = static_cast<std::int64_t>(_world.GetTime().FrameCount());
     if (controller != _controller.Get()) {
         _controller = controller;
-        _current = {TemplateNumber(controller->GetObject().Name()), controller->CurrentLevel(),
-                    static_cast<int>(RollsOf(*controller)->ToiletRolls().size()), 0, 0};
+        _current = {TemplateNumber(controller->GetObject().Name()),
+                    controller->CurrentLevel(),
+                    static_cast<int>(RollsOf(*controller)->ToiletRolls().size()),
+                    0,
+                    0,
+                    0,
+                    0};
         _levelStartFrame = frame;
         _levelStartTime = now;
         _waitUntil = now + SettleAfterStart;
@@ -127,6 +153,11 @@ void AutoPlayer::Frame() {
     if (WinWindowOpen(*controller)) {
         _current.Coins = controller->CountCoinOnLevel();
         _current.Frames = frame - _levelStartFrame;
+        if (const auto* tutorial =
+                controller->GetObject().GetComponentInChildren<Gameplay::Tutorial::BaseTutorial>()) {
+            _current.TutorialSteps = tutorial->StepCount();
+            _current.TutorialStepsDone = tutorial->CurrentStep();
+        }
         _results.push_back(_current);
         _out << Line(_current) << std::endl;
         if (static_cast<int>(_results.size()) >= _levels) {
@@ -197,11 +228,12 @@ void AutoPlayer::Play(Gameplay::GameController& controller) {
         _waitUntil = now + SettleAfterBackUp;
         return;
     }
-    ToiletRollBase* next = nullptr;
+    ToiletRollBase* next = StepTarget(controller);
     for (int pass = 0; pass < 2 && next == nullptr; ++pass) {
         for (const auto& ref : rolls) {
             ToiletRollBase* roll = ref.Get();
-            if (roll == nullptr || roll->IsFinish() || roll->IsRolling() || _backedUp.contains(roll)) {
+            if (roll == nullptr || roll->IsFinish() || roll->IsRolling() || !roll->IsActiveClick() ||
+                _backedUp.contains(roll)) {
                 continue;
             }
             if (next == nullptr ||

@@ -1,7 +1,8 @@
 #pragma once
 // The automated player: plays levels through the real input path, the way a player's finger
-// would. It taps the highest resting roll at its point on the screen (the main camera's
-// projection); a roll that backs up is put aside until another roll has finished; once the win
+// would. While a tutorial step waits it taps the step's target, as a player follows the pointer;
+// otherwise it taps the highest resting roll that takes taps, at its point on the screen (the main
+// camera's projection); a roll that backs up is put aside until another roll has finished; once the win
 // window has opened it presses "Next" at the button's place on the screen. One line per level goes
 // to its output; when the asked number of levels is done it asks the application to quit, so the
 // clean shutdown path saves the progress.
@@ -32,6 +33,8 @@ public:
         int Rolls = 0;
         int Coins = 0;
         std::int64_t Frames = 0;
+        int TutorialSteps = 0;      // steps of the level's tutorial; 0 for a level without one
+        int TutorialStepsDone = 0;  // of those, finished when the level was won
     };
 
     // Seconds of game time a level may take before the player gives up.
@@ -52,6 +55,9 @@ public:
     static std::string Line(const LevelResult& result);
     // The controller of the level in the active scene, or nullptr while none is built.
     static Gameplay::GameController* FindController(Engine::World& world);
+    // The roll that the level's waiting tutorial step wants tapped, while a tap can start it;
+    // nullptr when no step waits.
+    static Gameplay::BaseToiletRoll::ToiletRollBase* StepTarget(Gameplay::GameController& controller);
 
 private:
     void Frame();

@@ -12,6 +12,7 @@
 #include "app/GameSetup.h"
 #include "app/StartUpCheck.h"
 #include "app/StickmanCheck.h"
+#include "app/TutorialCheck.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Catalog.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <random>
@@ -134,8 +136,11 @@ std::string Play(const std::filesystem::path& contentDir, int level, const std::
     std::string fault;
     if (player.Failed() || !player.Done()) {
         fault = "the automated player did not win it";
-    } else if (player.Results().front().Template != level) {
-        fault = "the automated player played template " + std::to_string(player.Results().front().Template);
+    } else if (const AutoPlayer::LevelResult& won = player.Results().front(); won.Template != level) {
+        fault = "the automated player played template " + std::to_string(won.Template);
+    } else if (won.TutorialStepsDone < won.TutorialSteps) {
+        fault = "the automated player won it, but its tutorial stopped at step " +
+                std::to_string(won.TutorialStepsDone + 1) + " of " + std::to_string(won.TutorialSteps);
     } else if (Gameplay::GameController* controller = AutoPlayer::FindController(world)) {
         // Won, but the figures must have done their part: a stickman roll no figure took finishes
         // like any roll.
@@ -187,7 +192,12 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
             if (level.Failed()) {
                 continue;  // reported by the asset check
             }
+            const auto& tutorials = startUp.Levels->LevelsWithTutorial;
+            const bool listed = std::find(tutorials.begin(), tutorials.end(), n) != tutorials.end();
             std::vector<std::string> faults = CheckShape(*level.Result());
+            for (std::string& fault : CheckTutorial(*level.Result(), listed)) {
+                faults.push_back(std::move(fault));
+            }
             for (std::string& f : StickmanCheck::CheckShape(level.Result()->Root())) {
                 faults.push_back(std::move(f));
             }

@@ -10,8 +10,12 @@ function(unroll_target_defaults target)
         # Coverage for libFuzzer in every object; only a fuzz target links libFuzzer's main
         # (unroll_fuzz_target adds -fsanitize=fuzzer). An undefined behaviour stops the run, so the
         # fuzzer sees it as a crash.
+        # clang 14 cannot emit the function-type check's prologue into a coroutine ("Cannot
+        # represent a difference across sections"), so that one check is left out (the gcc
+        # sanitizer build has no such check either).
         target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
-                                                 -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+                                                 -fno-sanitize=function -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
 endfunction()

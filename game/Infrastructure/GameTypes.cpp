@@ -11,6 +11,9 @@
 #include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/InstallerGameplay.h"
+#include "Gameplay/Tutorial/Steps/StepTutorialWaitClick.h"
+#include "Gameplay/Tutorial/TutorialLevel.h"
+#include "Gameplay/Tutorial/TutorialPointer.h"
 #include "Infrastructure/BaseCoroutineRunner/CoroutineRunner.h"
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
@@ -56,6 +59,9 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<UI::SaveNotice>("SaveNotice");
     components.Register<UI::ButtonSound>("ButtonSound");
     components.Register<UI::MuteButton>("MuteButton");
+    components.Register<Gameplay::Tutorial::TutorialLevel>("TutorialLevel");
+    components.Register<Gameplay::Tutorial::Steps::StepTutorialWaitClick>("StepTutorialWaitClick");
+    components.Register<Gameplay::Tutorial::TutorialPointer>("TutorialPointer");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
     assets.RegisterRecord<Readme>("Readme");
 }

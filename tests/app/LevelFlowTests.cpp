@@ -3,8 +3,12 @@
 // the next level follows the rule of the level data.
 
 #include "Data/DataGame.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/MainGameplayFactory.h"
+#include "Gameplay/Tutorial/BaseTutorial.h"
+#include "Gameplay/Tutorial/Steps/BaseStepTutorial.h"
 #include "Infrastructure/Factory/Interface/ILevelFactory.h"
 #include "Infrastructure/States/GameLoopState.h"
 #include "Infrastructure/States/GameStateMachine.h"
@@ -591,6 +595,34 @@ TEST_F(LevelFlow, WhenNoLevelCanBeBuiltTheApplicationHearsItAsFatal) {
     EXPECT_NE(tw->GetApplication().FatalError()->find("no level can be built"), std::string::npos);
     EXPECT_FALSE(tw->GetApplication().IsReady());
     EXPECT_TRUE(Levels().empty()) << "no half-built level is left behind";
+}
+
+TEST_F(LevelFlow, ReloadingATutorialLevelStartsItsTutorialAgainFromTheFirstStep) {
+    Start({}, R"({"DataLevels":{"CurrentLevel":2,"CountFinishLevel":1},"CountCoin":0})");
+    StepSeconds(0.5f);
+    const auto tutorialOf = [&] {
+        return Controller().GetObject().GetComponentInChildren<Gameplay::Tutorial::BaseTutorial>();
+    };
+    const auto rollsOf = [&] {
+        return Controller()
+            .GetObject()
+            .GetComponentInChildren<Gameplay::BaseToiletRoll::ToiletRollsController>()
+            ->ToiletRolls();
+    };
+    ASSERT_NE(tutorialOf(), nullptr);
+    rollsOf()[1]->ClickHandler();  // the top roll: step 1 is over, the bottom roll is free
+    ASSERT_EQ(tutorialOf()->CurrentStep(), 1);
+    ASSERT_TRUE(rollsOf()[0]->IsActiveClick());
+
+    Press(ButtonOf(Window<UI::Windows::Gameplay::WindowGameplay>(), "Reload Button"));
+    ASSERT_TRUE(StepUntil([&] { return !Factory().IsBuilding(); }));
+    auto* tutorial = tutorialOf();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->CurrentStep(), 0);
+    EXPECT_FALSE(rollsOf()[0]->IsActiveClick()) << "the bottom roll is blocked again";
+    EXPECT_TRUE(rollsOf()[1]->IsActiveClick());
+    EXPECT_FALSE(rollsOf()[1]->IsRolling()) << "the top roll rests where the template puts it";
+    EXPECT_TRUE(tutorial->CurrentStepTutorial()->ParentStep()->ActiveSelf()) << "its pointer shows";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "tools/levelgen/StickmanAnimation.h"
 #include "tools/levelgen/StickmanSkeleton.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,6 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadTable{"StickmanRollStillRaisedAtItsEnd",
                  "level 1\nblock 0 -4 0.6 0.6 0.6\nstickman 0 -4 0 0.6 0.8\n",
                  "levels.txt:3: a stickman roll must come down to the table"},
+        BadTable{"StepOfAMissingRoll", "level 1\nroll 0 0 0 table 3\nstep 1 blocked 2 : Tap\n",
+                 "levels.txt:3: the step names roll 2, but level 1 has rolls 1 to 1"},
+        BadTable{"LaterTargetLeftFree",
+                 "level 1\nroll -2 0 0 table 3\nroll 2 0 0 table 3\nstep 1 : One\nstep 2 : Two\n",
+                 "levels.txt:4: roll 2 waits for the step of line 5 but this step leaves it free"},
+        BadTable{"TargetTwice", "level 1\nroll 0 0 0 table 3\nstep 1 blocked all\nstep 1\n",
+                 "levels.txt:4: roll 1 is already the target of the step of line 3"},
+        BadTable{"StepWithoutATarget", "level 1\nroll 0 0 0 table 3\nstep : Tap\n",
+                 "levels.txt:3: expected: step"},
+        BadTable{"BlockedWithoutRolls", "level 1\nroll 0 0 0 table 3\nstep 1 blocked\n", "expected: step"},
+        BadTable{"PartOfARoll", "level 1\nroll 0 0 0 table 3\nstep 1.5\n",
+                 "target roll '1.5' is not a whole"},
         BadTable{"Empty", "# nothing\n", "no levels"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -144,6 +158,92 @@ TEST(StickmanAnimation, TheHandsReachTheRollsEndsAndTheRollWaitsForTheGrab) {
                     << "frame " << f << ": the carrying bone is where the roll lies";
             }
         }
+    }
+}
+
+// A two-step tutorial: the top roll of a stack first (the bottom one blocked), then the bottom.
+class TutorialTable : public ::testing::Test {
+protected:
+    using Json = nlohmann::ordered_json;
+    std::vector<Tools::LevelGen::LevelRow> Levels = ParseLevelTable(
+        "level 1\nroll 0 -3 0 table 7\nroll 0 -3 180 r1 2.5\n"
+        "step 2 blocked all :  Top roll first!  # the rule\nstep 1\n",
+        "levels.txt");
+    Json Objects = Tools::LevelGen::Generate(Levels).Files.at("Levels/Level 1.prefab.json")["objects"];
+
+    const Json& Named(const std::string& name, int nth = 0) const {
+        for (const Json& o : Objects) {
+            if (o["name"] == name && nth-- == 0) {
+                return o;
+            }
+        }
+        throw std::runtime_error("no object " + name);
+    }
+    const Json& Component(const Json& object, const std::string& type) const {
+        for (const Json& c : object["components"]) {
+            if (c["type"] == type) {
+                return c;
+            }
+        }
+        throw std::runtime_error(object["name"].get<std::string>() + " has no " + type);
+    }
+    const Json& ById(int id) const {
+        for (const Json& o : Objects) {
+            if (o["id"] == id) {
+                return o;
+            }
+            for (const Json& c : o["components"]) {
+                if (c.value("id", 0) == id) {
+                    return o;
+                }
+            }
+        }
+        throw std::runtime_error("no id " + std::to_string(id));
+    }
+};
+
+TEST_F(TutorialTable, StepsAreReadWithTheirTextAndEveryRollForBlockedAll) {
+    const auto& steps = Levels[0].Steps;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].Target, 2);
+    EXPECT_EQ(steps[0].Blocked, (std::vector<int>{1, 2}));
+    EXPECT_EQ(steps[0].Text, "Top roll first!");
+    EXPECT_TRUE(steps[1].Blocked.empty());
+    EXPECT_EQ(steps[1].Text, "");
+}
+
+TEST_F(TutorialTable, TheTutorialWaitsForTheNamedRollsWithTheirPointersAndPanels) {
+    const Json& tutorial = Component(Named("Tutorial"), "TutorialLevel");
+    ASSERT_EQ(tutorial["_steps"].size(), 2u);
+    const int roll1 = Component(Named("Roll 1"), "ToiletRoll")["id"];
+    const int roll2 = Component(Named("Roll 2"), "ToiletRoll")["id"];
+
+    const Json& first = Component(ById(tutorial["_steps"][0]), "StepTutorialWaitClick");
+    EXPECT_EQ(first["_target"], roll2);
+    EXPECT_EQ(first["_disabledObjects"], Json::array({roll1, roll2}));
+    const Json& panel = ById(first["_additionalUI"]);
+    EXPECT_EQ(panel["parent"], Named("Gameplay Window")["id"]) << "the panel is part of the play screen";
+    EXPECT_EQ(panel["active"], false);
+    EXPECT_EQ(Component(panel, "CanvasGroup")["_catchesTouches"], false) << "it must not take taps";
+    const Json& pointer = ById(first["_parentStep"]);
+    EXPECT_EQ(pointer["active"], false);
+    // Over the top roll: its resting level, the roll's centre, then its radius and the gap as the
+    // camera (pitched 56 degrees) sees them.
+    EXPECT_NEAR(pointer["transform"]["position"][1].get<float>(), 0.88f + 0.45f + (0.45f + 0.25f) / 0.5592f,
+                0.01f);
+
+    const Json& second = Component(ById(tutorial["_steps"][1]), "StepTutorialWaitClick");
+    EXPECT_EQ(second["_target"], roll1);
+    EXPECT_FALSE(second.contains("_additionalUI")) << "a step without text has no panel";
+    // The second pointer waits until the top roll has unrolled (2.5 units at 2.4 a second).
+    EXPECT_NEAR(Component(Named("Arrow", 1), "TutorialPointer")["_showDelay"].get<float>(), 1.033f, 0.01f);
+}
+
+TEST(LevelWriter, ALevelWithoutStepsHasNoTutorial) {
+    const auto content =
+        Tools::LevelGen::Generate(ParseLevelTable("level 1\nroll 0 0 0 table 3\n", "levels.txt"));
+    for (const auto& o : content.Files.at("Levels/Level 1.prefab.json")["objects"]) {
+        EXPECT_NE(o["name"], "Tutorial");
     }
 }
 

@@ -12,6 +12,9 @@ namespace Tools::LevelGen {
 
 namespace {
 
+// Stands for every roll of the level in a step's blocked list until the level has been read.
+constexpr int AllRolls = -1;
+
 std::string Where(const std::string& file, int line) {
     return file + ":" + std::to_string(line) + ": ";
 }
@@ -38,6 +41,15 @@ float Number(const std::string& token, const std::string& what, const std::strin
     } catch (const std::exception&) {
     }
     throw TableError(where + what + " '" + token + "' is not a number");
+}
+
+// A roll's number in its level: a whole number.
+int RollNumber(const std::string& token, const std::string& what, const std::string& where) {
+    const float v = Number(token, what, where);
+    if (v != std::floor(v)) {
+        throw TableError(where + what + " '" + token + "' is not a whole number");
+    }
+    return static_cast<int>(v);
 }
 
 // Whether (x, z) lies inside a rectangle centred on (cx, cz), turned by degrees about Y.
@@ -226,6 +238,85 @@ void CheckStickmen(const LevelRow& level, const std::string& file) {
     }
 }
 
+// step <target> [blocked <roll> ... | blocked all] [: <text>]
+StepRow ParseStep(const std::string& raw, const std::vector<std::string>& words, const std::string& at) {
+    const std::string usage = "expected: step <target roll> [blocked <roll> ... | blocked all] [: <text>]";
+    StepRow step;
+    std::vector<std::string> t;
+    if (const auto colon = raw.find(':'); colon != std::string::npos) {
+        const std::string text = raw.substr(colon + 1);
+        const auto first = text.find_first_not_of(" \t");
+        const auto last = text.find_last_not_of(" \t\r");
+        step.Text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+        std::istringstream before(raw.substr(0, colon));
+        for (std::string w; before >> w;) {
+            t.push_back(w);
+        }
+    } else {
+        t = words;
+    }
+    if (t.size() < 2) {
+        throw TableError(at + usage);
+    }
+    step.Target = RollNumber(t[1], "target roll", at);
+    if (t.size() > 2) {
+        if (t[2] != "blocked" || t.size() < 4) {
+            throw TableError(at + usage);
+        }
+        if (t.size() == 4 && t[3] == "all") {
+            step.Blocked = {AllRolls};
+        } else {
+            for (std::size_t i = 3; i < t.size(); ++i) {
+                step.Blocked.push_back(RollNumber(t[i], "blocked roll", at));
+            }
+        }
+    }
+    return step;
+}
+
+// Resolves "blocked all" and checks what a tutorial needs to be played through: every roll named
+// exists, a roll is the target of one step at most, and no step waits for a roll that an earlier
+// step leaves free (the player could clear it before its step comes, and the step would point at
+// an empty table).
+void CheckSteps(LevelRow& level, const std::string& file) {
+    const int rolls = static_cast<int>(level.Rolls.size());
+    for (StepRow& step : level.Steps) {
+        const std::string at = Where(file, step.Line);
+        if (step.Blocked.size() == 1 && step.Blocked.front() == AllRolls) {
+            step.Blocked.clear();
+            for (int r = 1; r <= rolls; ++r) {
+                step.Blocked.push_back(r);
+            }
+        }
+        auto named = step.Blocked;
+        named.push_back(step.Target);
+        for (int r : named) {
+            if (r < 1 || r > rolls) {
+                throw TableError(at + "the step names roll " + std::to_string(r) + ", but level " +
+                                 std::to_string(level.Number) + " has rolls 1 to " + std::to_string(rolls));
+            }
+        }
+    }
+    for (std::size_t k = 0; k < level.Steps.size(); ++k) {
+        const StepRow& later = level.Steps[k];
+        for (std::size_t j = 0; j < k; ++j) {
+            const StepRow& earlier = level.Steps[j];
+            if (earlier.Target == later.Target) {
+                throw TableError(Where(file, later.Line) + "roll " + std::to_string(later.Target) +
+                                 " is already the target of the step of line " +
+                                 std::to_string(earlier.Line) +
+                                 ": a roll can be the target of one step only");
+            }
+            if (std::find(earlier.Blocked.begin(), earlier.Blocked.end(), later.Target) ==
+                earlier.Blocked.end()) {
+                throw TableError(Where(file, earlier.Line) + "roll " + std::to_string(later.Target) +
+                                 " waits for the step of line " + std::to_string(later.Line) +
+                                 " but this step leaves it free: block it here");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool IsSupportedAt(const LevelRow& level, const RollRow& roll, float x, float z) {
@@ -327,17 +418,21 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
                 throw TableError(at + "a block needs sizes and a height above 0");
             }
             levels.back().Blocks.push_back(b);
+        } else if (t[0] == "step") {
+            levels.back().Steps.push_back(ParseStep(raw, t, at));
+            levels.back().Steps.back().Line = line;
         } else {
             throw TableError(at + "unknown line kind '" + t[0] +
-                             "' (expected level, roll, stickman or block)");
+                             "' (expected level, roll, stickman, block or step)");
         }
     }
     if (levels.empty()) {
         throw TableError(file + ": no levels");
     }
-    for (const LevelRow& level : levels) {
+    for (LevelRow& level : levels) {
         CheckLevel(level, file);
         CheckStickmen(level, file);
+        CheckSteps(level, file);
     }
     return levels;
 }

@@ -36,11 +36,22 @@ struct BlockRow {
     int Line = 0;
 };
 
+// A tutorial step: it waits for a tap on its target roll while the rolls it blocks ignore taps
+// and contacts; its panel shows Text (none when empty). Rolls are counted from 1 in the level's
+// order of roll lines.
+struct StepRow {
+    int Target = 0;
+    std::vector<int> Blocked;  // "blocked all" lists every roll of the level, the target included
+    std::string Text;
+    int Line = 0;
+};
+
 struct LevelRow {
     int Number = 0;
     std::string Title;
     std::vector<RollRow> Rolls;
     std::vector<BlockRow> Blocks;
+    std::vector<StepRow> Steps;  // in the order they run; a level with steps is a tutorial level
     int Line = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "tools/levelgen/StickmanAnimation.h"
 #include "tools/levelgen/StickmanGeometry.h"
 #include "tools/levelgen/StickmanWriter.h"
+#include "tools/levelgen/TutorialWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -307,6 +308,7 @@ Json WriteLevelTemplate(const LevelRow& level, std::vector<Motion>& motions) {
     Json levelTemplate = b.Build();
     AddStickmen(levelTemplate, level);
     AddLevelShell(levelTemplate);
+    AddTutorial(levelTemplate, level);
     return levelTemplate;
 }
 

@@ -1,9 +1,13 @@
 // unroll_shots [--out DIR] [--content DIR] [--only NAME-PREFIX]
-// Draws the game offscreen in four moments and writes one PNG each into DIR (default: shots):
-//   rest.png    level 13 ("crossing paths") as the player first sees it
-//   unroll.png  level 2 with both rolls unrolling
-//   backup.png  level 3: the lower roll of the stack tapped, backing up under the one on top
-//   win.png     level 4 won by the automated player: the win window with the coins flying
+// Draws the game offscreen in the moments worth looking at and writes one PNG each into DIR
+// (default: shots):
+//   rest.png               level 13 ("crossing paths") as the player first sees it
+//   unroll.png             level 3 with both rolls unrolling
+//   backup.png             level 4: the lower roll of the stack tapped, backing up under the one on top
+//   win.png                level 5 won by the automated player: the win window with the coins flying
+//   tutorial-1.png         level 1, the tutorial's one step: the pointer over the roll, "Tap the roll"
+//   tutorial-2-top.png     level 2, step 1: the pointer over the top roll of the stack
+//   tutorial-2-bottom.png  level 2, step 2: the top roll gone, the pointer over the bottom one
 //   stickman-wait.png, -grab.png, -turn.png, -walk.png, -cheer.png, -happy.png
 //               level 6: the stick figure waiting for its roll, its hands closing on it, turning
 //               round with it as the cabin opens, walking it in, cheering as the door swings shut,
@@ -14,6 +18,9 @@
 #include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
 #include "Gameplay/GameController.h"
+#include "Gameplay/Tutorial/BaseTutorial.h"
+#include "Gameplay/Tutorial/Steps/BaseStepTutorial.h"
+#include "Gameplay/Tutorial/TutorialPointer.h"
 #include "app/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -56,7 +63,7 @@ void Rest(const std::filesystem::path& content, const std::filesystem::path& fil
 }
 
 void Unroll(const std::filesystem::path& content, const std::filesystem::path& file) {
-    ShotSession session(content, 2);
+    ShotSession session(content, 3);
     for (ToiletRollBase* roll : Rolls(session)) {
         session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
         session.StepFrames(3);
@@ -66,7 +73,7 @@ void Unroll(const std::filesystem::path& content, const std::filesystem::path& f
 }
 
 void BackUp(const std::filesystem::path& content, const std::filesystem::path& file) {
-    ShotSession session(content, 3);
+    ShotSession session(content, 4);
     auto rolls = Rolls(session);
     auto lower = std::min_element(rolls.begin(), rolls.end(), [](ToiletRollBase* a, ToiletRollBase* b) {
         return a->GetTransform().LocalPosition().y < b->GetTransform().LocalPosition().y;
@@ -81,12 +88,12 @@ void BackUp(const std::filesystem::path& content, const std::filesystem::path& f
 }
 
 void Win(const std::filesystem::path& content, const std::filesystem::path& file) {
-    ShotSession session(content, 4);
+    ShotSession session(content, 5);
     std::ostringstream lines;
     auto& player = App::AutoPlayer::AddTo(session.World(), 1, lines);
     session.StepUntil([&] { return player.Done(); }, App::AutoPlayer::LevelTimeLimit, "the level to be won");
     if (player.Failed()) {
-        throw std::runtime_error("the automated player did not win level 4");
+        throw std::runtime_error("the automated player did not win level 5");
     }
     session.StepSeconds(0.6f);  // the count-up has begun and coins are in the air
     session.Capture(file);
@@ -168,6 +175,57 @@ void StickmanHappy(const std::filesystem::path& content, const std::filesystem::
     StickmanAfterArrival(content, file, 1.3f);
 }
 
+Gameplay::Tutorial::BaseTutorial& TutorialOf(ShotSession& session) {
+    auto* tutorial =
+        session.Controller().GetObject().GetComponentInChildren<Gameplay::Tutorial::BaseTutorial>();
+    if (tutorial == nullptr) {
+        throw std::runtime_error("the level has no tutorial");
+    }
+    return *tutorial;
+}
+
+// Steps until the running step's pointer has popped in and bobbed once, so the picture shows it
+// as a player sees it most of the time.
+void WaitForPointer(ShotSession& session, Gameplay::Tutorial::BaseTutorial& tutorial) {
+    auto* step = tutorial.CurrentStepTutorial();
+    auto* guidance = step != nullptr ? step->ParentStep() : nullptr;
+    auto* pointer = guidance != nullptr
+                        ? guidance->GetComponentInChildren<Gameplay::Tutorial::TutorialPointer>()
+                        : nullptr;
+    if (pointer == nullptr) {
+        throw std::runtime_error("the tutorial's step " + std::to_string(tutorial.CurrentStep() + 1) +
+                                 " shows no pointer");
+    }
+    session.StepUntil([&] { return pointer->ShownFor() > 2.0f; }, 5.0f, "the pointer to show");
+}
+
+void TutorialOne(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 1);
+    WaitForPointer(session, TutorialOf(session));
+    session.Capture(file);
+}
+
+void TutorialTwoTop(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 2);
+    WaitForPointer(session, TutorialOf(session));
+    session.Capture(file);
+}
+
+void TutorialTwoBottom(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 2);
+    auto& tutorial = TutorialOf(session);
+    WaitForPointer(session, tutorial);
+    auto rolls = Rolls(session);
+    auto top = std::max_element(rolls.begin(), rolls.end(), [](ToiletRollBase* a, ToiletRollBase* b) {
+        return a->GetTransform().LocalPosition().y < b->GetTransform().LocalPosition().y;
+    });
+    session.TapWorldPoint(BodyOf(**top) + Engine::Vec3(0, 0.25f, 0));
+    session.StepUntil([&] { return tutorial.CurrentStep() == 1; }, 1.0f,
+                      "the tap on the top roll to finish step 1");
+    WaitForPointer(session, tutorial);
+    session.Capture(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +252,9 @@ int main(int argc, char** argv) {
                  {"unroll", Unroll},
                  {"backup", BackUp},
                  {"win", Win},
+                 {"tutorial-1", TutorialOne},
+                 {"tutorial-2-top", TutorialTwoTop},
+                 {"tutorial-2-bottom", TutorialTwoBottom},
                  {"stickman-wait", StickmanWait},
                  {"stickman-grab", StickmanGrab},
                  {"stickman-turn", StickmanTurn},

@@ -74,6 +74,11 @@ void ToiletRollBase::Tap() {
 }
 
 void ToiletRollBase::CollideWithOtherToiletRoll() {
+    // A blocked roll would otherwise vibrate and move its rest point again on every physics step
+    // of the contact while its click path refuses the reversal.
+    if (!_isActiveClick) {
+        return;
+    }
     const bool wasGoingForwards = IsRolling() && !IsFinish();
     if (_playMediumImpact) {
         _playMediumImpact();

@@ -31,7 +31,8 @@ public:
     // Raised by every accepted click (a tap or a back-step), also when the animation did nothing.
     Engine::Event<> OnClick;
 
-    // While false the roll ignores clicks; contacts still vibrate and move the rest point.
+    // While false the roll ignores clicks and contacts: a blocked roll neither starts on a tap nor
+    // backs away from a roll it touches (a tutorial blocks the rolls it is not pointing at).
     bool IsActiveClick() const { return _isActiveClick; }
     void SetIsActiveClick(bool isActiveClick) { _isActiveClick = isActiveClick; }
 
@@ -52,7 +53,7 @@ public:
     // accepts clicks and has not finished), then ClickHandler(). Back-steps skip the tap sound.
     void Tap();
     // After touching a higher roll: vibrate, move the rest point 0.02 behind, reverse; the thud
-    // sounds when the roll really goes back (not for a roll that ignores clicks and rolls on).
+    // sounds when the roll really goes back. Nothing while IsActiveClick is false.
     void CollideWithOtherToiletRoll();
     // Called once by the animation when the forward run has reached the end of the clip.
     void FinishAnimRolling();

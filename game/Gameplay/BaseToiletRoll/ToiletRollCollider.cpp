@@ -30,6 +30,11 @@ void ToiletRollCollider::OnTriggerStay(Engine::Collider& other) {
     if (otherRoll == nullptr) {
         return;
     }
+    // A finished roll is on its way off the table: it must not back up (its click would count as
+    // a tap, finishing a tutorial step), and flying over a roll must not make that one back up.
+    if (roll->IsFinish() || otherRoll->IsFinish()) {
+        return;
+    }
     // The rolls' own heights, not the volumes': a roll stacked higher rests higher, wherever its
     // body has rolled to. Equal heights never react, so a roll's own volumes leave it alone.
     if (otherRoll->GetTransform().LocalPosition().y > roll->GetTransform().LocalPosition().y) {

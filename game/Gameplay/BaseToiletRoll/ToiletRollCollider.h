@@ -1,6 +1,7 @@
 #pragma once
 // Sits on each of a roll's collision volumes so that a tap or a contact on the volume reaches
-// the roll. Of two rolls touching, only the lower one reacts (it backs up).
+// the roll. Of two rolls touching, only the lower one reacts (it backs up); a contact in which
+// either roll has finished changes nothing.
 
 #include "Gameplay/BaseInputHandler/IClickHandler.h"
 #include "engine/core/Component.h"

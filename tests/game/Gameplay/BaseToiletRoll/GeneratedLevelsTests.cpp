@@ -1,10 +1,13 @@
-// Every generated level can be won by tapping from the highest resting roll downwards, through
-// the real input path: scripted taps at the roll's screen point, the main camera, the ray.
+// Every generated level can be won by tapping from the highest resting roll downwards (following
+// the tutorial's steps where there is one), through the real input path: scripted taps at the
+// roll's screen point, the main camera, the ray.
 
 #include "Gameplay/BaseInputHandler/InputHandler.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
+#include "Gameplay/Tutorial/Steps/StepTutorialWaitClick.h"
+#include "Gameplay/Tutorial/TutorialLevel.h"
 #include "Infrastructure/GameTypes.h"
 #include "Services/SaveLoad/ISaveStatus.h"
 #include "engine/animation/AnimationComponents.h"
@@ -75,6 +78,7 @@ protected:
     }
 
     RollTesting::FakeGameController* Game = nullptr;
+    Gameplay::Tutorial::TutorialLevel* Tutorial = nullptr;
     Gameplay::BaseToiletRoll::ToiletRollsController* RollsController = nullptr;
     std::unique_ptr<Engine::DI::Container> Container;
 
@@ -98,6 +102,7 @@ protected:
         if (root.GetComponent<Gameplay::BaseInputHandler::InputHandler>() == nullptr) {
             W->CreateObject("Input").AddComponent<Gameplay::BaseInputHandler::InputHandler>();
         }
+        Tutorial = root.GetComponentInChildren<Gameplay::Tutorial::TutorialLevel>();
         RollsController = root.ChildAt(0).GetComponent<Gameplay::BaseToiletRoll::ToiletRollsController>();
         if (RollsController == nullptr) {
             return false;
@@ -114,6 +119,15 @@ protected:
         const Engine::Vec3 screen = Camera->WorldToScreenPoint(body);
         Engine::Input::Of(W.World()).ScriptTap(W->GetTime().FrameCount() + 1, {screen.x, screen.y});
         W.Step(3);
+    }
+
+    // The roll the tutorial's running step waits for, or nullptr.
+    ToiletRollBase* StepTarget() const {
+        const auto* step = Tutorial != nullptr
+                               ? dynamic_cast<const Gameplay::Tutorial::Steps::StepTutorialWaitClick*>(
+                                     Tutorial->CurrentStepTutorial())
+                               : nullptr;
+        return step != nullptr ? step->Target() : nullptr;
     }
 
     template <class T>
@@ -136,10 +150,12 @@ TEST_P(GeneratedLevel, HighestRollFirstClearsTheTable) {
     ASSERT_FALSE(rolls.empty());
 
     for (std::size_t played = 0; played < rolls.size(); ++played) {
-        ToiletRollBase* next = nullptr;
+        ToiletRollBase* next = StepTarget();
+        const bool followingTheTutorial = next != nullptr;
         for (const auto& r : rolls) {
-            if (!r->IsFinish() && (next == nullptr || r->GetTransform().LocalPosition().y >
-                                                          next->GetTransform().LocalPosition().y)) {
+            if (!followingTheTutorial && !r->IsFinish() &&
+                (next == nullptr ||
+                 r->GetTransform().LocalPosition().y > next->GetTransform().LocalPosition().y)) {
                 next = r.Get();
             }
         }
@@ -161,13 +177,16 @@ TEST_P(GeneratedLevel, HighestRollFirstClearsTheTable) {
     EXPECT_EQ(game.WinCalls, 1);
     EXPECT_EQ(game.Coins, static_cast<int>(rolls.size()));
     EXPECT_FALSE(W.Log().Contains("error:"));
+    if (Tutorial != nullptr) {
+        EXPECT_TRUE(Tutorial->IsOver()) << "level " << number << ": won with its tutorial still waiting";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GeneratedLevel, ::testing::Range(1, 20),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(GeneratedLevel, LowerRollOfAStackTappedFirstBacksUpAndWaits) {
-    ASSERT_TRUE(Build(3));  // roll 1 on the table, roll 2 lying on it
+    ASSERT_TRUE(Build(4));  // roll 1 on the table, roll 2 lying on it
     ToiletRollBase& lower = *RollsController->ToiletRolls()[0];
     ToiletRollBase& upper = *RollsController->ToiletRolls()[1];
     int impacts = 0;
@@ -184,6 +203,32 @@ TEST_F(GeneratedLevel, LowerRollOfAStackTappedFirstBacksUpAndWaits) {
     Tap(lower);
     W.StepSeconds(4.0f);
     EXPECT_TRUE(lower.IsFinish());
+    EXPECT_EQ(Game->Coins, 2);  // the level's third roll still lies elsewhere
+}
+
+// Level 2 teaches the rule: the bottom roll of the stack is blocked until the top one is tapped.
+TEST_F(GeneratedLevel, TheSecondLevelsTutorialLetsOnlyTheTopRollGoFirst) {
+    ASSERT_TRUE(Build(2));
+    ASSERT_NE(Tutorial, nullptr);
+    ToiletRollBase& bottom = *RollsController->ToiletRolls()[0];
+    ToiletRollBase& top = *RollsController->ToiletRolls()[1];
+    ASSERT_EQ(StepTarget(), &top);
+    int impacts = 0;
+    bottom.SetMediumImpact([&] { ++impacts; });
+    bottom.ClickHandler();  // from the camera the top roll covers it
+    W.StepSeconds(1.0f);
+    EXPECT_FALSE(bottom.IsRolling());
+    EXPECT_EQ(Tutorial->CurrentStep(), 0);
+    Tap(top);
+    EXPECT_EQ(Tutorial->CurrentStep(), 1);
+    EXPECT_EQ(StepTarget(), &bottom);
+    W.StepSeconds(3.0f);
+    ASSERT_TRUE(top.IsFinish());
+    Tap(bottom);
+    W.StepSeconds(4.0f);
+    EXPECT_TRUE(bottom.IsFinish());
+    EXPECT_EQ(impacts, 0);
+    EXPECT_TRUE(Tutorial->IsOver());
     EXPECT_EQ(Game->WinCalls, 1);
 }
 
@@ -239,7 +284,7 @@ TEST_F(GeneratedLevel, WhenTheLastRollIsTheFiguresTheCabinWinsTheLevelOnce) {
 // finishes falls silent and its coin chimes.
 TEST_F(GeneratedLevel, SoundsFollowTheRollsOfAStack) {
     Engine::AudioSystem& audio = Engine::AudioSystem::Of(W.World());
-    ASSERT_TRUE(Build(3));
+    ASSERT_TRUE(Build(4));  // roll 1 on the table, roll 2 lying on it
     ToiletRollBase& lower = *RollsController->ToiletRolls()[0];
     ToiletRollBase& upper = *RollsController->ToiletRolls()[1];
     auto& lowerSounds = *lower.GetObject().GetComponent<Gameplay::BaseToiletRoll::ToiletRollSounds>();

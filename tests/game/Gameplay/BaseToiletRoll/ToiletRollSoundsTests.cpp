@@ -96,7 +96,8 @@ TEST_F(RollSounds, ARollThatIgnoresClicksMakesNoTapAndNoThud) {
     Low->Roll->SetIsActiveClick(false);
     TapRoll(*Low);
     EXPECT_EQ(Voices(Tap), 0);
-    ASSERT_TRUE(StepUntil([&] { return Low->Impacts > 0; }, 300));
+    W.Step(90);  // past the moment it reaches the higher roll, which it ignores
+    EXPECT_EQ(Low->Impacts, 0);
     EXPECT_TRUE(Low->Roll->IsRolling()) << "it rolls on into the higher roll";
     EXPECT_TRUE(LowSounds->IsRustling());
     EXPECT_EQ(Voices(Thud), 0);

@@ -137,15 +137,52 @@ TEST_F(Contact, RollsAtTheSameHeightPassThroughEachOther) {
     EXPECT_EQ(Game->WinCalls, 1);
 }
 
-TEST_F(Contact, InactiveLowerRollVibratesAndMovesItsRestPointButKeepsGoing) {
+TEST_F(Contact, BlockedLowerRollIgnoresTheContactAndKeepsGoing) {
     Build(0.5f);
     Low->Roll->ClickHandler();
+    const float restPoint = Low->Animation->CurrentStartRollingTime();
     Low->Roll->SetIsActiveClick(false);
-    ASSERT_TRUE(StepUntil([&] { return Low->Impacts >= 3; }, 300));
-    EXPECT_TRUE(Low->Roll->IsRolling());
-    EXPECT_EQ(Low->Clicks, 1);
-    EXPECT_NEAR(Low->Animation->CurrentStartRollingTime(), Low->State().NormalizedTime - 0.02f, 0.01f);
+    ASSERT_TRUE(StepUntil([&] { return Low->Animation->IsFinish(); }, 300));
+    EXPECT_EQ(Low->Impacts, 0);
+    EXPECT_EQ(Low->Clicks, 1);  // the tap only
+    EXPECT_EQ(Low->Animation->CurrentStartRollingTime(), restPoint);
 }
+
+// The contact test run by hand, on the lower roll's main volume touching the higher roll's: a
+// finished roll (thrown, or flying over another) takes no part in contacts.
+struct FinishedContact {
+    const char* Name;
+    bool LowFinished;
+    bool HighFinished;
+    int Impacts;
+};
+
+class ContactWithFinished : public Contact, public ::testing::WithParamInterface<FinishedContact> {};
+
+TEST_P(ContactWithFinished, BacksUpOnlyWhenNeitherRollHasFinished) {
+    const FinishedContact c = GetParam();
+    Low = Add({.Name = "Low", .Position = {0, 0, -20}, .StartFrame = c.LowFinished ? 74 : 0});
+    High = Add({.Name = "High", .Position = {0, 0.5f, 20}, .StartFrame = c.HighFinished ? 74 : 0});
+    Begin();
+    Low->Roll->ClickHandler();
+    if (c.HighFinished) {
+        High->Roll->ClickHandler();
+    }
+    ASSERT_TRUE(StepUntil(
+        [&] { return Low->Roll->IsFinish() == c.LowFinished && High->Roll->IsFinish() == c.HighFinished; }));
+    const int clicks = Low->Clicks;
+    ASSERT_TRUE(Low->Roll->IsRolling());
+    Low->Main->GetObject().GetComponent<Gameplay::BaseToiletRoll::ToiletRollCollider>()->OnTriggerStay(
+        *High->Main);
+    EXPECT_EQ(Low->Impacts, c.Impacts);
+    EXPECT_EQ(Low->Clicks - clicks, c.Impacts) << "a back-step clicks, and only a back-step";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rolls, ContactWithFinished,
+                         ::testing::Values(FinishedContact{"BothPlaying", false, false, 1},
+                                           FinishedContact{"LowerFinished", true, false, 0},
+                                           FinishedContact{"HigherFinished", false, true, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The coin of the example: 1 s, shrinking over the last 0.25 s, 2 units up, three turns.
 class CoinFlight : public RollFixture {
