@@ -1,9 +1,9 @@
 // The whole game, headless, started in this process the way build/bin/unroll starts it (same
 // set-up, fixed frame time of 1/60 s, loads finished before each frame as under --fixed-dt):
 //
-//   BM_PlayFrameWholeTable       one World::Step of level 50 ("the last roll", ten rolls, the most of any
-//   level) while rolls are in motion BM_PlayFrameStickmanWalking  one World::Step of level 19, the busiest
-//   level with a stick figure,
+//   BM_PlayFrameWholeTable       one World::Step of level 50 (ten rolls, the most of any level)
+//                                while rolls are in motion
+//   BM_PlayFrameStickmanWalking  one World::Step of level 19, the busiest level with a stick figure,
 //                                while the figure turns and walks its roll to the cabin
 //   BM_NextLevelCachedTemplate   NextLevel() with the level's template already in the factory's cache
 //   BM_ColdStartToGameLoop       a new world to GameLoopState on the real content, no save file
