@@ -354,10 +354,6 @@ void AddLevelShell(Json& levelTemplate) {
         b.Add(o, Fade(fade, group, 0.25f, 0.0f));
         b.Add(o, Scale(scale, self, 0.4f, 0.0f));
 
-        const std::size_t title = b.Object(b.NextId(), "Title", self);
-        b.Add(title, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {760, 140}, {0, -70}));
-        b.Add(title, Label("Level complete!", 78, TitleColor));
-
         // The total: a coin and its count, under the level's coins.
         b.Object(total, "Total Coins", self);
         b.Add(objects.size() - 1, Centered(420, 130, 0, -150));
@@ -392,6 +388,11 @@ void AddLevelShell(Json& levelTemplate) {
         const std::size_t text = b.Object(b.NextId(), "Label", buttonObject);
         b.Add(text, Stretch());
         b.Add(text, Label("Next", 76, "#FFFFFF"));
+
+        // After the parts the window's code finds by their place among its children.
+        const std::size_t title = b.Object(b.NextId(), "Title", self);
+        b.Add(title, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {760, 140}, {0, -70}));
+        b.Add(title, Label("Level complete!", 78, TitleColor));
     }
 
     // Lose: nothing opens it, but it is there and wired like the others; closed like the win.
