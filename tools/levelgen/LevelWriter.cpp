@@ -189,9 +189,8 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
               {"_rigidbody", bodyId},
               {"_coin", coinComponent},
               {"_colliders", Json::array({paperVolume})}};
-    if (row.Stickman) {
-        roll["_trail"] = trail;
-    }
+    // The paper it lays stays on the table when the roll flies off or a figure takes it.
+    roll["_trail"] = row.Stickman ? trail : strip;
     r["components"].push_back(std::move(roll));
     r["components"].push_back(Json{{"type", "ToiletRollAnimation"},
                                    {"id", animationId},
@@ -209,6 +208,8 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_unroll", LevelSounds::Unroll},
                                    {"_backUp", LevelSounds::BackUp},
                                    {"_blocked", LevelSounds::Blocked}});
+    // Once thrown and gone (off the floor, or at rest), the roll leaves the simulation.
+    r["components"].push_back(Json{{"type", "ThrownRollWatch"}});
 
     b.Object(model, "Model", root, Transform(Vec(0, G::Radius, 0)));
     Json& p = b.Object(paper, "Paper", model,

@@ -18,6 +18,7 @@
 namespace Engine {
 class Collider;
 class RigidBody;
+class SceneObject;
 }  // namespace Engine
 
 namespace Gameplay::BaseToiletRoll {
@@ -75,12 +76,18 @@ protected:
 
     virtual void FinishRolling() = 0;
 
+    // The paper the roll has laid stays where it lies when the roll leaves: it becomes a sibling
+    // of the roll, keeping its place in the world. Nothing if there is none or it has left already.
+    void LeaveTrailOnTable();
+
     const std::vector<Engine::Ref<Engine::Collider>>& Colliders() const { return _colliders; }
 
     Engine::Ref<ToiletRollAnimation> _animation;
     Engine::Ref<Engine::RigidBody> _rigidbody;
     Engine::Ref<Coin> _coin;
     Engine::Ref<ToiletRollsController> _toiletRollsController;
+    // The strip of paper the clip grows behind the roll (optional).
+    Engine::Ref<Engine::SceneObject> _trail;
     std::shared_ptr<const ::StaticData::ToiletRoll::StaticDataToiletRollAnimationSettings>
         _dataAnimationSettings;
 
