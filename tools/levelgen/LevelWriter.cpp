@@ -210,6 +210,15 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_blocked", LevelSounds::Blocked}});
     // Once thrown and gone (off the floor, or at rest), the roll leaves the simulation.
     r["components"].push_back(Json{{"type", "ThrownRollWatch"}});
+    // A back-up shows: the roll recoils with a squash and the roll that blocked it rocks.
+    r["components"].push_back(Json{{"type", "BackUpFeedback"},
+                                   {"_model", model},
+                                   {"_recoilDistance", 0.22},
+                                   {"_recoilDuration", 0.45},
+                                   {"_squash", 0.22},
+                                   {"_wiggleAngle", 10.0},
+                                   {"_wiggleDuration", 0.55},
+                                   {"_wiggleSwings", 3.0}});
 
     b.Object(model, "Model", root, Transform(Vec(0, G::Radius, 0)));
     Json& p = b.Object(paper, "Paper", model,

@@ -31,6 +31,9 @@ class ToiletRollBase : public Engine::Component {
 public:
     // Raised by every accepted click (a tap or a back-step), also when the animation did nothing.
     Engine::Event<> OnClick;
+    // Raised when the roll has backed up from a higher roll it ran into (the argument), after the
+    // back-step: what the roll's feedback listens to.
+    Engine::Event<ToiletRollBase&> OnBackUp;
 
     // While false the roll ignores clicks and contacts: a blocked roll neither starts on a tap nor
     // backs away from a roll it touches (a tutorial blocks the rolls it is not pointing at).

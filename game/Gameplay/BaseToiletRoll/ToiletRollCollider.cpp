@@ -41,6 +41,9 @@ void ToiletRollCollider::OnTriggerStay(Engine::Collider& other) {
         roll->CollideWithOtherToiletRoll();
         // It went back: the roll it ran into wobbles on its perch.
         if (!roll->IsRolling()) {
+            if (roll->OnBackUp.HasSubscribers()) {
+                roll->OnBackUp.Raise(*otherRoll);
+            }
             if (auto* sounds = otherRoll->GetObject().GetComponent<ToiletRollSounds>()) {
                 sounds->PlayBlocked();
             }

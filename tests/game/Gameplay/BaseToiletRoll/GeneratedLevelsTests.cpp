@@ -3,6 +3,7 @@
 // roll's screen point, the main camera, the ray.
 
 #include "Gameplay/BaseInputHandler/InputHandler.h"
+#include "Gameplay/BaseToiletRoll/BackUpFeedback.h"
 #include "Gameplay/BaseToiletRoll/ThrownRollWatch.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
@@ -205,6 +206,50 @@ TEST_F(GeneratedLevel, LowerRollOfAStackTappedFirstBacksUpAndWaits) {
     W.StepSeconds(4.0f);
     EXPECT_TRUE(lower.IsFinish());
     EXPECT_EQ(Game->Coins, 2);  // the level's third roll still lies elsewhere
+}
+
+// The lower roll of level 4's stack is blocked at the very start of its path, where the back-step
+// cannot move it: the player must still see the back-up, on both rolls, and then both rolls look
+// exactly as before.
+TEST_F(GeneratedLevel, ABackUpRecoilsTheBlockedRollAndRocksTheRollOnTopThenLeavesThemAsTheyWere) {
+    using Gameplay::BaseToiletRoll::BackUpFeedback;
+    ASSERT_TRUE(Build(4));
+    ToiletRollBase& lower = *RollsController->ToiletRolls()[0];
+    ToiletRollBase& upper = *RollsController->ToiletRolls()[1];
+    auto& lowerFeedback = *lower.GetObject().GetComponent<BackUpFeedback>();
+    auto& upperFeedback = *upper.GetObject().GetComponent<BackUpFeedback>();
+    Engine::Transform& lowerBody = lower.GetObject().ChildAt(0).GetTransform();
+    Engine::Transform& upperBody = upper.GetObject().ChildAt(0).GetTransform();
+    const Engine::Vec3 lowerAt = lowerBody.LocalPosition();
+    const Engine::Quat upperFacing = upperBody.LocalRotation();
+    lower.SetMediumImpact([] {});
+    lower.ClickHandler();
+    for (int i = 0; i < 60 && !lowerFeedback.IsPlaying(); ++i) {
+        W.Step();
+    }
+    ASSERT_TRUE(lowerFeedback.IsPlaying());
+    EXPECT_TRUE(upperFeedback.IsPlaying());
+    EXPECT_FALSE(lower.IsRolling()) << "the rule is untouched: it backed up";
+    float recoil = 0.0f;
+    float squash = 0.0f;
+    float rock = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        W.Step();
+        recoil = std::max(recoil, glm::distance(lowerBody.LocalPosition(), lowerAt));
+        squash = std::max(squash, std::abs(1.0f - lowerBody.LocalScale().z));
+        rock =
+            std::max(rock, glm::degrees(glm::angle(glm::inverse(upperFacing) * upperBody.LocalRotation())));
+    }
+    EXPECT_GT(recoil, 0.1f);
+    EXPECT_GT(squash, 0.08f);
+    EXPECT_GT(rock, 4.0f);
+
+    W.StepSeconds(1.0f);
+    EXPECT_FALSE(lowerFeedback.IsPlaying());
+    EXPECT_FALSE(upperFeedback.IsPlaying());
+    EXPECT_LT(glm::distance(lowerBody.LocalPosition(), lowerAt), 0.05f);
+    EXPECT_EQ(lowerBody.LocalScale(), Engine::Vec3(1.0f));
+    EXPECT_EQ(upperBody.LocalRotation(), upperFacing);
 }
 
 // Only the empty roll flies: the strip stays where it lay. This test's table stands in no room,
