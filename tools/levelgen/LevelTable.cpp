@@ -1,5 +1,7 @@
 #include "tools/levelgen/LevelTable.h"
 
+#include "tools/levelgen/PathCheck.h"
+
 #include "tools/levelgen/RollGeometry.h"
 #include "tools/levelgen/StickmanGeometry.h"
 
@@ -432,6 +434,7 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
     for (LevelRow& level : levels) {
         CheckLevel(level, file);
         CheckStickmen(level, file);
+        CheckPathsAgainstRolls(level, file);
         CheckSteps(level, file);
     }
     return levels;

@@ -43,7 +43,9 @@ struct Saving final : Services::SaveLoad::ISaveStatus {
     std::string Why;
 };
 
-class GeneratedLevel : public ::testing::TestWithParam<int> {
+// One level of the real content in a world of its own, built through injection.
+template <class Param>
+class LevelWorld : public ::testing::TestWithParam<Param> {
 protected:
     Testing::TestWorld W;
     Engine::AssetSystem* Assets = nullptr;
@@ -143,6 +145,8 @@ protected:
         return handle.IsDone() && !handle.Failed() ? handle.Result() : nullptr;
     }
 };
+
+class GeneratedLevel : public LevelWorld<int> {};
 
 TEST_P(GeneratedLevel, HighestRollFirstClearsTheTable) {
     const int number = GetParam();
@@ -292,6 +296,50 @@ TEST_F(GeneratedLevel, AThrownRollLeavesItsStripAndStopsOnceItHasFallenOutOfTheR
     EXPECT_TRUE(roll.IsFinish()) << "it still counts for the win";
     EXPECT_LT(glm::distance(strip->GetTransform().Position(), laid), 1e-4f);
 }
+
+// Every raised roll beside a path that looks like a gate is one: the roll whose path it guards
+// backs up at the gate instead of rolling past it.
+struct Gate {
+    int Level;
+    std::size_t Guarded;  // places in the level's list of rolls
+    std::size_t Gate;
+    int Before = -1;  // a roll lying on the guarded one, cleared first
+};
+
+class Gates : public LevelWorld<Gate> {};
+
+TEST_P(Gates, StopTheRollTheyGuard) {
+    ASSERT_TRUE(Build(GetParam().Level));
+    const auto& rolls = RollsController->ToiletRolls();
+    if (GetParam().Before >= 0) {
+        ToiletRollBase& above = *rolls.at(static_cast<std::size_t>(GetParam().Before));
+        Tap(above);
+        W.StepSeconds(5.0f);
+        ASSERT_TRUE(above.IsFinish());
+    }
+    ToiletRollBase& roll = *rolls.at(GetParam().Guarded);
+    const ToiletRollBase& gate = *rolls.at(GetParam().Gate);
+    Engine::Vec3 stoppedAt{0.0f};
+    int impacts = 0;
+    roll.SetMediumImpact([&] {
+        ++impacts;
+        stoppedAt = roll.GetObject().ChildAt(0).GetTransform().Position();
+    });
+    Tap(roll);
+    for (int i = 0; i < 60 * 8 && impacts == 0 && !roll.IsFinish(); ++i) {
+        W.Step();
+    }
+    ASSERT_EQ(impacts, 1) << roll.GetObject().Name() << " was not stopped";
+    EXPECT_FALSE(roll.IsFinish());
+    const Engine::Vec3 at = gate.GetObject().ChildAt(0).GetTransform().Position();
+    EXPECT_LT(glm::distance(Engine::Vec2(stoppedAt.x, stoppedAt.z), Engine::Vec2(at.x, at.z)), 1.5f)
+        << "stopped by something else than the gate";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Gates,
+                         ::testing::Values(Gate{5, 1, 0}, Gate{9, 2, 0}, Gate{13, 1, 0, 7}, Gate{15, 3, 2},
+                                           Gate{16, 1, 0, 2}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.Level); });
 
 // Level 2 teaches the rule: the bottom roll of the stack is blocked until the top one is tapped.
 TEST_F(GeneratedLevel, TheSecondLevelsTutorialLetsOnlyTheTopRollGoFirst) {
