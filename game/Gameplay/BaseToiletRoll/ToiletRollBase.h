@@ -46,6 +46,11 @@ public:
     // has finished; a roll that a stick figure carries waits for the figure to reach its cabin.
     virtual bool IsCleared() const { return IsFinish(); }
 
+    // The main volume (the first of _colliders), or nullptr.
+    const Engine::Collider* MainCollider() const {
+        return _colliders.empty() ? nullptr : _colliders.front().Get();
+    }
+
     // Injection: keeps the shared roll settings (the two finishing impulses).
     void Construct(Services::StaticData::IStaticDataService& staticDataService);
     // Called by the rolls controller when it gathers its rolls: connects the animation and every

@@ -341,6 +341,31 @@ INSTANTIATE_TEST_SUITE_P(Levels, Gates,
                                            Gate{16, 1, 0, 2}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.Level); });
 
+// A tap on the paper just behind a moving roll sends it back, as a tap on the roll does; a
+// resting roll has no such margin, so the same tap beside it is the table's.
+TEST_F(GeneratedLevel, ATapJustBehindAMovingRollSendsItBackButNotBesideAResting) {
+    ASSERT_TRUE(Build(3));
+    ToiletRollBase& roll = *RollsController->ToiletRolls()[0];
+    auto tapBehind = [&] {
+        Engine::Vec3 spot =
+            roll.GetObject().ChildAt(0).GetTransform().Position() - roll.GetTransform().Forward() * 0.75f;
+        spot.y = 0.02f;
+        const Engine::Vec3 screen = Camera->WorldToScreenPoint(spot);
+        Engine::Input::Of(W.World()).ScriptTap(W->GetTime().FrameCount() + 1, {screen.x, screen.y});
+        W.Step(3);
+    };
+    tapBehind();
+    EXPECT_FALSE(roll.IsRolling()) << "at rest, the spot behind it is the table";
+    Tap(roll);
+    W.StepSeconds(0.8f);
+    ASSERT_TRUE(roll.IsRolling());
+    tapBehind();
+    EXPECT_FALSE(roll.IsRolling()) << "moving, the tap on its paper counts for it";
+    W.StepSeconds(2.0f);
+    EXPECT_FALSE(roll.IsFinish());
+    EXPECT_FALSE(W.Log().Contains("error:"));
+}
+
 // Level 2 teaches the rule: the bottom roll of the stack is blocked until the top one is tapped.
 TEST_F(GeneratedLevel, TheSecondLevelsTutorialLetsOnlyTheTopRollGoFirst) {
     ASSERT_TRUE(Build(2));
