@@ -71,51 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadTable{"BlockedWithoutRolls", "level 1\nroll 0 0 0 table 3\nstep 1 blocked\n", "expected: step"},
         BadTable{"PartOfARoll", "level 1\nroll 0 0 0 table 3\nstep 1.5\n",
                  "target roll '1.5' is not a whole"},
-        // Rolls at one height pass through each other; so do rolls that meet a lower one.
-        BadTable{
-            "ThroughARollAtItsHeight", "level 1\nroll 0 -4 0 table 8\nroll 0.3 1 90 table 2\n",
-            "levels.txt:2: the roll's path runs through the roll of line 3, which rests at the same height"},
-        BadTable{
-            "ThroughARollWhereItRests", "level 1\nroll 0 -4 0 table 8\nroll 0 5 180 table 4 20\n",
-            "levels.txt:2: the roll's path runs through the roll of line 3, which rests at the same height"},
-        BadTable{"DownOntoALowerRoll",
-                 "level 1\nblock 0 -4 0.6 0.6 0.6\nroll 0 -4 0 0.6 6\nroll 0 0 90 table 2\n",
-                 "levels.txt:3: the roll's path runs through the roll of line 4, which rests lower"},
-        // A gate a little off the path looks as if it blocks and lets the roll by.
-        BadTable{"GateBesideThePath",
-                 "level 1\nblock 0 1 0.6 0.6 0.6\nroll 0 1 90 0.6 3.5\nroll -0.8 -4 0 table 9\n",
-                 "levels.txt:4: the roll of line 3 stands higher just beside this roll's path and misses it"},
-        BadTable{"GateJustPastThePathsEnd",
-                 "level 1\nblock 0 1.2 0.6 0.6 0.6\nroll 0 1.2 90 0.6 3\nroll -0.6 -4 0 table 4.3\n",
-                 "levels.txt:4: the roll of line 3 stands higher just beside this roll's path"},
         BadTable{"Empty", "# nothing\n", "no levels"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LevelTable, StacksBlocksAndCommentsAreRead) {
     const auto levels = ParseLevelTable(
-        "# two\nlevel 1 a stack\nroll 0 0 0 table 4  # the base\nroll 0 0 90 r1 3\n"
-        "block 3 -3 0.6 0.6 0.6\nroll 3 -3 180 0.6 2\nroll -3 -3 0 table 3 12\n",
+        "# two\nlevel 1 a stack\nroll 0 0 0 table 4 12  # the base\nroll 0 0 90 r1 3\n"
+        "block 3 -3 0.6 0.6 0.6\nroll 3 -3 180 0.6 2\n",
         "levels.txt");
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0].Title, "a stack");
-    ASSERT_EQ(levels[0].Rolls.size(), 4u);
-    EXPECT_EQ(levels[0].Rolls[0].StartFrame, 0);
-    EXPECT_EQ(levels[0].Rolls[3].StartFrame, 12);
+    ASSERT_EQ(levels[0].Rolls.size(), 3u);
+    EXPECT_EQ(levels[0].Rolls[0].StartFrame, 12);
     EXPECT_FLOAT_EQ(levels[0].Rolls[1].Height, 0.88f);
     // The raised roll on the block leaves it after 0.3 of its 2 units (the block's half size).
     EXPECT_NEAR(Tools::LevelGen::SupportRunOut(levels[0], levels[0].Rolls[2]), 0.32f, 0.03f);
-}
-
-// What the level checks let through: a gate low enough to meet the roll, a roll passing a gate
-// well clear of it, a stack, and rolls at one height whose paths keep apart.
-TEST(LevelTable, GatesOnThePathStacksAndClearPathsAreAccepted) {
-    EXPECT_NO_THROW(ParseLevelTable(
-        "level 1\nblock 0 1 0.5 0.6 0.4\nroll 0 1 90 0.4 3.5\nroll -0.8 -4 0 table 9\n", "levels.txt"));
-    EXPECT_NO_THROW(ParseLevelTable(
-        "level 1\nblock 1.5 1 0.6 0.6 0.6\nroll 1.5 1 90 0.6 2\nroll -0.8 -4 0 table 9\n", "levels.txt"));
-    EXPECT_NO_THROW(ParseLevelTable(
-        "level 1\nroll 0 -2 0 table 7\nroll 0 -2 180 r1 3\nroll 0 -2 0 r2 2\nroll 1.2 4 180 table 6\n",
-        "levels.txt"));
 }
 
 TEST(LevelWriter, GeneratesOneTemplatePerLevelAndSharesControllersOfTheSameMotion) {

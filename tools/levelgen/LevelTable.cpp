@@ -1,7 +1,6 @@
 #include "tools/levelgen/LevelTable.h"
 
-#include "tools/levelgen/PathCheck.h"
-
+#include "tools/levelgen/LevelRules.h"
 #include "tools/levelgen/RollGeometry.h"
 #include "tools/levelgen/StickmanGeometry.h"
 
@@ -434,8 +433,8 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
     for (LevelRow& level : levels) {
         CheckLevel(level, file);
         CheckStickmen(level, file);
-        CheckPathsAgainstRolls(level, file);
         CheckSteps(level, file);
+        CheckLevelRules(level, file);
     }
     return levels;
 }

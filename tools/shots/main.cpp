@@ -5,7 +5,7 @@
 //   unroll.png             level 3 with both rolls unrolling
 //   backup.png             level 4: the lower roll of the stack tapped, backing up under the one on top
 //   backup-late.png        the same a moment later: the roll bouncing back, the one on top rocking
-//   backup-gate.png        level 5: a roll stopped half-way by the gate on the block beside its path
+//   backup-gate.png        level 5: a roll stopped by the gate on the block beside its path
 //   throw.png              level 3: a finished roll in the air, its paper left on the table
 //   strip.png              level 3 three seconds after that: the paper where it lay, the roll gone
 //   win.png                level 5 won by the automated player: the win window with the coins flying
@@ -101,7 +101,7 @@ void BackUpLate(const std::filesystem::path& content, const std::filesystem::pat
 
 void BackUpGate(const std::filesystem::path& content, const std::filesystem::path& file) {
     ShotSession session(content, 5);
-    ToiletRollBase* guarded = Rolls(session).at(1);  // the long path past the block
+    ToiletRollBase* guarded = Rolls(session).at(0);  // its path runs past the block
     session.TapWorldPoint(BodyOf(*guarded) + Engine::Vec3(0, 0.25f, 0));
     auto* haptics = session.World().FindModule<Engine::DesktopHaptics>();
     session.StepUntil([&] { return haptics != nullptr && !haptics->Played().empty(); }, 5.0f,
@@ -110,10 +110,10 @@ void BackUpGate(const std::filesystem::path& content, const std::filesystem::pat
     session.Capture(file);
 }
 
-// Level 3's first roll sent all the way, then seconds after it finished.
+// Level 3's roll beside the stack sent all the way, then seconds after it finished.
 void ThrowAfter(const std::filesystem::path& content, const std::filesystem::path& file, float seconds) {
     ShotSession session(content, 3);
-    ToiletRollBase* roll = Rolls(session).at(0);
+    ToiletRollBase* roll = Rolls(session).at(2);
     session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
     session.StepUntil([&] { return roll->IsFinish(); }, 6.0f, "the roll to finish");
     session.StepSeconds(seconds);

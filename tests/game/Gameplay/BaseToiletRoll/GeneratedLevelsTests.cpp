@@ -43,9 +43,7 @@ struct Saving final : Services::SaveLoad::ISaveStatus {
     std::string Why;
 };
 
-// One level of the real content in a world of its own, built through injection.
-template <class Param>
-class LevelWorld : public ::testing::TestWithParam<Param> {
+class GeneratedLevel : public ::testing::TestWithParam<int> {
 protected:
     Testing::TestWorld W;
     Engine::AssetSystem* Assets = nullptr;
@@ -145,8 +143,6 @@ protected:
         return handle.IsDone() && !handle.Failed() ? handle.Result() : nullptr;
     }
 };
-
-class GeneratedLevel : public LevelWorld<int> {};
 
 TEST_P(GeneratedLevel, HighestRollFirstClearsTheTable) {
     const int number = GetParam();
@@ -260,7 +256,7 @@ TEST_F(GeneratedLevel, ABackUpRecoilsTheBlockedRollAndRocksTheRollOnTopThenLeave
 // so the thrown roll falls for ever unless it is taken out of the simulation once it is gone.
 TEST_F(GeneratedLevel, AThrownRollLeavesItsStripAndStopsOnceItHasFallenOutOfTheRoom) {
     ASSERT_TRUE(Build(3));
-    ToiletRollBase& roll = *RollsController->ToiletRolls()[0];
+    ToiletRollBase& roll = *RollsController->ToiletRolls()[2];  // the one beside the stack
     Engine::SceneObject* strip = nullptr;
     for (std::size_t i = 0; i < roll.GetObject().ChildCount(); ++i) {
         if (roll.GetObject().ChildAt(i).Name() == "Strip") {
@@ -295,75 +291,6 @@ TEST_F(GeneratedLevel, AThrownRollLeavesItsStripAndStopsOnceItHasFallenOutOfTheR
     EXPECT_EQ(roll.GetTransform().Position(), gone);
     EXPECT_TRUE(roll.IsFinish()) << "it still counts for the win";
     EXPECT_LT(glm::distance(strip->GetTransform().Position(), laid), 1e-4f);
-}
-
-// Every raised roll beside a path that looks like a gate is one: the roll whose path it guards
-// backs up at the gate instead of rolling past it.
-struct Gate {
-    int Level;
-    std::size_t Guarded;  // places in the level's list of rolls
-    std::size_t Gate;
-    int Before = -1;  // a roll lying on the guarded one, cleared first
-};
-
-class Gates : public LevelWorld<Gate> {};
-
-TEST_P(Gates, StopTheRollTheyGuard) {
-    ASSERT_TRUE(Build(GetParam().Level));
-    const auto& rolls = RollsController->ToiletRolls();
-    if (GetParam().Before >= 0) {
-        ToiletRollBase& above = *rolls.at(static_cast<std::size_t>(GetParam().Before));
-        Tap(above);
-        W.StepSeconds(5.0f);
-        ASSERT_TRUE(above.IsFinish());
-    }
-    ToiletRollBase& roll = *rolls.at(GetParam().Guarded);
-    const ToiletRollBase& gate = *rolls.at(GetParam().Gate);
-    Engine::Vec3 stoppedAt{0.0f};
-    int impacts = 0;
-    roll.SetMediumImpact([&] {
-        ++impacts;
-        stoppedAt = roll.GetObject().ChildAt(0).GetTransform().Position();
-    });
-    Tap(roll);
-    for (int i = 0; i < 60 * 8 && impacts == 0 && !roll.IsFinish(); ++i) {
-        W.Step();
-    }
-    ASSERT_EQ(impacts, 1) << roll.GetObject().Name() << " was not stopped";
-    EXPECT_FALSE(roll.IsFinish());
-    const Engine::Vec3 at = gate.GetObject().ChildAt(0).GetTransform().Position();
-    EXPECT_LT(glm::distance(Engine::Vec2(stoppedAt.x, stoppedAt.z), Engine::Vec2(at.x, at.z)), 1.5f)
-        << "stopped by something else than the gate";
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, Gates,
-                         ::testing::Values(Gate{5, 1, 0}, Gate{9, 2, 0}, Gate{13, 1, 0, 7}, Gate{15, 3, 2},
-                                           Gate{16, 1, 0, 2}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.Level); });
-
-// A tap on the paper just behind a moving roll sends it back, as a tap on the roll does; a
-// resting roll has no such margin, so the same tap beside it is the table's.
-TEST_F(GeneratedLevel, ATapJustBehindAMovingRollSendsItBackButNotBesideAResting) {
-    ASSERT_TRUE(Build(3));
-    ToiletRollBase& roll = *RollsController->ToiletRolls()[0];
-    auto tapBehind = [&] {
-        Engine::Vec3 spot =
-            roll.GetObject().ChildAt(0).GetTransform().Position() - roll.GetTransform().Forward() * 0.75f;
-        spot.y = 0.02f;
-        const Engine::Vec3 screen = Camera->WorldToScreenPoint(spot);
-        Engine::Input::Of(W.World()).ScriptTap(W->GetTime().FrameCount() + 1, {screen.x, screen.y});
-        W.Step(3);
-    };
-    tapBehind();
-    EXPECT_FALSE(roll.IsRolling()) << "at rest, the spot behind it is the table";
-    Tap(roll);
-    W.StepSeconds(0.8f);
-    ASSERT_TRUE(roll.IsRolling());
-    tapBehind();
-    EXPECT_FALSE(roll.IsRolling()) << "moving, the tap on its paper counts for it";
-    W.StepSeconds(2.0f);
-    EXPECT_FALSE(roll.IsFinish());
-    EXPECT_FALSE(W.Log().Contains("error:"));
 }
 
 // Level 2 teaches the rule: the bottom roll of the stack is blocked until the top one is tapped.
