@@ -1,0 +1,226 @@
+#include "MyTools/PointerArrow/BasePointerArrow/PointerArrowController.h"
+
+#include "MyTools/PointerArrow/BasePointerArrow/PointerIcon.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace MyTools::PointerArrow::BasePointerArrow {
+
+namespace {
+
+bool IsGone(const Engine::Ref<Interface::ITargetPointerArrow>& target) {
+    return target.Get() == nullptr;
+}
+
+}  // namespace
+
+void PointerArrowController::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_pointerArrowPrefab", _pointerArrowPrefab, Engine::Required);
+    v.Field("_canvas", _canvas, Engine::Required);
+    v.Field("_isAlwaysShow", _isAlwaysShow);
+}
+
+void PointerArrowController::SetPointerArrowPrefab(std::shared_ptr<const Engine::Template> prefab) {
+    _pointerArrowPrefab.Address = prefab != nullptr ? prefab->Address() : std::string();
+    _pointerArrowPrefab.Asset = std::move(prefab);
+}
+
+void PointerArrowController::Awake() {
+    _camera = Engine::Camera::Main(GetWorld());
+}
+
+void PointerArrowController::Init(const std::vector<Engine::Ref<Interface::ITargetPointerArrow>>& targets,
+                                  Engine::Ref<Engine::SceneObject> playerTransform) {
+    _playerTransform = std::move(playerTransform);
+    for (const auto& target : targets) {
+        if (!IsGone(target)) {
+            AddTarget(target);
+        }
+    }
+}
+
+Engine::Ref<Interface::IPointerIcon> PointerArrowController::NewIcon() {
+    if (!_pointerArrowPrefab || _canvas.Get() == nullptr) {
+        throw std::runtime_error("the pointer arrows of '" + GetObject().Name() +
+                                 "' need an icon template and a canvas to put the icons on");
+    }
+    Engine::SceneObject& icon = _pointerArrowPrefab->Instantiate(GetWorld(), &_canvas->GetTransform());
+    auto* pointerIcon = icon.GetComponent<Interface::IPointerIcon>();
+    if (pointerIcon == nullptr) {
+        GetWorld().Destroy(icon);
+        throw std::runtime_error("the icon template '" + _pointerArrowPrefab.Address +
+                                 "' has no PointerIcon on its root");
+    }
+    return pointerIcon;
+}
+
+void PointerArrowController::AddTarget(Engine::Ref<Interface::ITargetPointerArrow> target) {
+    Engine::Ref<Interface::IPointerIcon> icon;
+    // A pooled icon destroyed by someone else is of no use; the next one is.
+    while (!icon && !_warmUpPointerIcon.empty()) {
+        icon = _warmUpPointerIcon.front();
+        _warmUpPointerIcon.pop_front();
+    }
+    if (!icon) {
+        icon = NewIcon();
+    }
+    _targetsPointerArrow.emplace_back(std::move(target), std::move(icon));
+}
+
+void PointerArrowController::Activate(bool isActivate) {
+    _isActive = isActivate;
+    for (const PointerArrowData& entry : _targetsPointerArrow) {
+        if (Interface::IPointerIcon* icon = entry.PointerIcon.Get()) {
+            icon->Show(_isActive, {});
+        }
+    }
+}
+
+void PointerArrowController::CleanUp() {
+    for (const PointerArrowData& entry : _targetsPointerArrow) {
+        if (Interface::IPointerIcon* icon = entry.PointerIcon.Get()) {
+            icon->DestroyPointerIcon();
+        }
+    }
+    _targetsPointerArrow.clear();
+    for (const auto& pooled : _warmUpPointerIcon) {
+        if (Interface::IPointerIcon* icon = pooled.Get()) {
+            icon->DestroyPointerIcon();
+        }
+    }
+    _warmUpPointerIcon.clear();
+}
+
+void PointerArrowController::WarmUp(int countPointerIcon) {
+    for (int i = 0; i < countPointerIcon; ++i) {
+        _warmUpPointerIcon.push_back(NewIcon());
+    }
+}
+
+void PointerArrowController::RemoveNullTargets() {
+    for (std::size_t i = _targetsPointerArrow.size(); i-- > 0;) {
+        if (!IsGone(_targetsPointerArrow[i].Target)) {
+            continue;
+        }
+        if (Interface::IPointerIcon* icon = _targetsPointerArrow[i].PointerIcon.Get()) {
+            icon->DestroyPointerIcon();
+        }
+        _targetsPointerArrow.erase(_targetsPointerArrow.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+float PointerArrowController::NearestSide(const Engine::FrustumPlanes& planes, const Engine::Ray& ray,
+                                          int& planeIndex) {
+    float best = std::numeric_limits<float>::infinity();
+    planeIndex = 0;
+    for (int i = 0; i < 4; ++i) {
+        float e = 0.0f;
+        if (planes[static_cast<std::size_t>(i)].Raycast(ray, e) && e < best) {
+            best = e;
+            planeIndex = i;
+        }
+    }
+    return best;
+}
+
+Engine::Quat PointerArrowController::IconRotation(const BasePointerArrow::RotationForPlane& rotations,
+                                                  int planeIndex) {
+    const Engine::Vec3* euler = nullptr;
+    switch (planeIndex) {
+        case 0:
+            euler = &rotations.Right;
+            break;
+        case 1:
+            euler = &rotations.Left;
+            break;
+        case 2:
+            euler = &rotations.Down;
+            break;
+        case 3:
+            euler = &rotations.Up;
+            break;
+        default:
+            return Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    return Engine::EulerToQuat(*euler);
+}
+
+Engine::Camera* PointerArrowController::ReadyCamera() {
+    if (!_camera) {
+        // The scene's camera may wake after this component; look again rather than give up.
+        _camera = Engine::Camera::Main(GetWorld());
+    }
+    Engine::Camera* camera = _camera.Get();
+    if (camera != nullptr && _playerTransform) {
+        _reportedMissing = false;
+        return camera;
+    }
+    if (!_reportedMissing) {
+        _reportedMissing = true;
+        Engine::Log::Warn("Pointer arrows of '{}' wait: {}", GetObject().Name(),
+                          camera == nullptr ? "the scene has no main camera" : "no player object was given");
+    }
+    return nullptr;
+}
+
+void PointerArrowController::LateUpdate() {
+    if (!_isActive) {
+        return;
+    }
+    RemoveNullTargets();
+    const Engine::Camera* camera = ReadyCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    // The camera's placement and the planes once per frame, not per target.
+    const Engine::CameraView view = camera->View();
+    const Engine::FrustumPlanes planes = Engine::CameraMath::CalculateFrustumPlanes(view);
+    const Engine::Vec3 player = _playerTransform->GetTransform().Position();
+    auto screenPoint = [&view](Engine::Vec3 world) {
+        // The canvas is flat: only x and y of the screen point count.
+        const Engine::Vec3 s = Engine::CameraMath::WorldToScreenPoint(view, world);
+        return Engine::Vec3(s.x, s.y, 0.0f);
+    };
+
+    for (const PointerArrowData& entry : _targetsPointerArrow) {
+        Interface::IPointerIcon* icon = entry.PointerIcon.Get();
+        if (icon == nullptr) {
+            continue;
+        }
+        const Interface::ITargetPointerArrow* target = entry.Target.Get();
+        if (target == nullptr || !target->IsActive()) {
+            icon->Show(false, {});
+            continue;
+        }
+        const Engine::Vec3 toTarget = target->Position() - player;
+        const float distance = glm::length(toTarget);
+        Engine::Ray ray;
+        ray.Origin = player;
+        ray.Direction = distance > 0.0f ? toTarget / distance : Engine::Vec3(0.0f);
+        int planeIndex = 0;
+        const float best = NearestSide(planes, ray, planeIndex);
+        const float rayMinDistance = std::clamp(best, 0.0f, distance);
+        if (distance > rayMinDistance) {
+            icon->Show(true, {});
+            icon->SetPosition(screenPoint(ray.GetPoint(rayMinDistance)),
+                              IconRotation(icon->RotationForPlane(), planeIndex));
+        } else if (_isAlwaysShow) {
+            icon->Show(true, {});
+            const Engine::Vec3 sp = screenPoint(player);
+            const Engine::Vec3 st = screenPoint(target->Position());
+            const float angle = std::atan2(st.y - sp.y, st.x - sp.x) * Engine::RadToDeg;
+            icon->SetPosition(screenPoint(ray.GetPoint(rayMinDistance)), Engine::EulerToQuat({0.0f, 0.0f, angle}));
+        }
+    }
+}
+
+}  // namespace MyTools::PointerArrow::BasePointerArrow
