@@ -155,8 +155,9 @@ Engine::Quat PointerArrowController::IconRotation(const BasePointerArrow::Rotati
 }
 
 Engine::Camera* PointerArrowController::ReadyCamera() {
-    if (!_camera) {
-        // The scene's camera may wake after this component; look again rather than give up.
+    if (!_camera || !_camera->IsActiveAndEnabled()) {
+        // The scene's camera may wake after this component, or another may take over from one
+        // switched off: look again rather than give up.
         _camera = Engine::Camera::Main(GetWorld());
     }
     Engine::Camera* camera = _camera.Get();
