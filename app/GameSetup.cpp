@@ -1,7 +1,7 @@
 #include "app/GameSetup.h"
 
-#include "app/ExitCode.h"
 #include "Infrastructure/GameTypes.h"
+#include "app/ExitCode.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationControllerLoader.h"
 #include "engine/assets/AssetSystem.h"
@@ -126,8 +126,8 @@ void GameSetup::Start(Engine::World& world, const std::string& scene) {
         Engine::World* w = &world;
         assets.LoadScene(scene).OnCompleted([w, scene](const Engine::SceneHandle& done) {
             if (done.Failed()) {
-                w->GetApplication().ReportFatalError("the scene '" + scene + "' could not be opened: " +
-                                                     done.Error());
+                w->GetApplication().ReportFatalError("the scene '" + scene +
+                                                     "' could not be opened: " + done.Error());
             } else {
                 w->GetApplication().SetReady();
             }

@@ -116,7 +116,8 @@ TEST(DemoScenes, AnUnknownSceneNameListsTheScenesThereAre) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("no scene 'Nowhere'"), std::string::npos) << text.str();
-    for (const char* scene : {"Main", "PointerArrowDemo", "OnboardingArrowDemo", "QueueDemo", "RandomSpawnDemo"}) {
+    for (const char* scene :
+         {"Main", "PointerArrowDemo", "OnboardingArrowDemo", "QueueDemo", "RandomSpawnDemo"}) {
         EXPECT_NE(text.str().find(scene), std::string::npos) << scene;
     }
 }

@@ -13,7 +13,8 @@ void Patrol::VisitFields(Engine::FieldVisitor& v) {
 void Patrol::Awake() {
     _agent = GetObject().GetComponent<Engine::NavigationAgent>();
     if (!_agent) {
-        Engine::Log::Error("'{}' patrols with a NavigationAgent on its object, and has none", GetObject().Name());
+        Engine::Log::Error("'{}' patrols with a NavigationAgent on its object, and has none",
+                           GetObject().Name());
     }
 }
 

@@ -11,7 +11,8 @@ namespace MyTools::Queue {
 
 class DataQueue {
 public:
-    DataQueue(Engine::Ref<IItemQueue> item, std::int32_t indexPlace) : Item(std::move(item)), IndexPlace(indexPlace) {}
+    DataQueue(Engine::Ref<IItemQueue> item, std::int32_t indexPlace)
+        : Item(std::move(item)), IndexPlace(indexPlace) {}
 
     Engine::Ref<IItemQueue> Item;
     std::int32_t IndexPlace = 0;

@@ -24,7 +24,8 @@ void RandomSpawnObject::Awake() {
     _scale = GetTransform().LocalScale();
 }
 
-void RandomSpawnObject::Spawn(Engine::Vec3 position, Engine::Vec3 positionDrop, std::function<void()> onFinish) {
+void RandomSpawnObject::Spawn(Engine::Vec3 position, Engine::Vec3 positionDrop,
+                              std::function<void()> onFinish) {
     _currentTween.Kill();
     _currentTween = {};
     Engine::Collider* collider = _collider.Get();
@@ -48,7 +49,8 @@ void RandomSpawnObject::Spawn(Engine::Vec3 position, Engine::Vec3 positionDrop, 
     const Engine::Vec2 direction = length > 0.00001f ? inside / length : Engine::Vec2(0.0f);
     const float radius = random.Range(_minMaxRadius.x, _minMaxRadius.y);
     // The circle's second component goes along X, its first along Z.
-    _landingPoint = {positionDrop.x + direction.y * radius, height * 0.5f, positionDrop.z + direction.x * radius};
+    _landingPoint = {positionDrop.x + direction.y * radius, height * 0.5f,
+                     positionDrop.z + direction.x * radius};
 
     auto& tweens = Engine::Tween::TweenSystem::Of(GetWorld());
     _currentTween = tweens.Sequence();

@@ -19,8 +19,9 @@ void OnboardingArrow::VisitFields(Engine::FieldVisitor& v) {
 void OnboardingArrow::Awake() {
     _meshRenderer = GetObject().GetComponentInChildren<Engine::MeshRenderer>();
     if (!_meshRenderer) {
-        Engine::Log::Error("The onboarding arrow '{}' has no MeshRenderer on it or under it; it cannot scroll",
-                           GetObject().Name());
+        Engine::Log::Error(
+            "The onboarding arrow '{}' has no MeshRenderer on it or under it; it cannot scroll",
+            GetObject().Name());
         return;
     }
     StartAnimOffset();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace MyTools::PointerArrow::BasePointerArrow {
@@ -132,26 +133,58 @@ float PointerArrowController::NearestSide(const Engine::FrustumPlanes& planes, c
     return best;
 }
 
-Engine::Quat PointerArrowController::IconRotation(const BasePointerArrow::RotationForPlane& rotations,
-                                                  int planeIndex) {
-    const Engine::Vec3* euler = nullptr;
+Engine::Vec3 PointerArrowController::IconRotationEuler(const BasePointerArrow::RotationForPlane& rotations,
+                                                       int planeIndex) {
     switch (planeIndex) {
         case 0:
-            euler = &rotations.Right;
-            break;
+            return rotations.Right;
         case 1:
-            euler = &rotations.Left;
-            break;
+            return rotations.Left;
         case 2:
-            euler = &rotations.Down;
-            break;
+            return rotations.Down;
         case 3:
-            euler = &rotations.Up;
-            break;
+            return rotations.Up;
         default:
-            return Engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+            return Engine::Vec3(0.0f);
     }
-    return Engine::EulerToQuat(*euler);
+}
+
+Engine::Quat PointerArrowController::IconRotation(const BasePointerArrow::RotationForPlane& rotations,
+                                                  int planeIndex) {
+    if (planeIndex < 0 || planeIndex > 3) {
+        return {1.0f, 0.0f, 0.0f, 0.0f};
+    }
+    return Engine::EulerToQuat(IconRotationEuler(rotations, planeIndex));
+}
+
+Engine::Quat PointerArrowController::TurnOnScreen(Engine::Vec2 direction) {
+    // The turn about the screen's z axis by atan2(y, x), built from the half angle without any
+    // trigonometry: (1 + cos, 0, 0, sin) normalised. Straight left has no half-angle vector that
+    // way and is half a turn; no direction at all is no turn, as atan2(0, 0) is 0.
+    const float length = glm::length(direction);
+    if (!(length > 0.0f)) {
+        return {1.0f, 0.0f, 0.0f, 0.0f};
+    }
+    const float c = direction.x / length;
+    const float s = direction.y / length;
+    if (c <= -1.0f + 1e-7f) {
+        return {0.0f, 0.0f, 0.0f, 1.0f};
+    }
+    return glm::normalize(Engine::Quat(1.0f + c, 0.0f, 0.0f, s));
+}
+
+Engine::Quat PointerArrowController::SideRotation(const Interface::IPointerIcon& icon, int planeIndex) {
+    if (planeIndex < 0 || planeIndex > 3) {
+        return IconRotation(icon.RotationForPlane(), planeIndex);
+    }
+    // Icons from one template share their rotations: remember the last one made for each side
+    // rather than turning Euler angles into a rotation for every icon of every frame.
+    const Engine::Vec3 euler = IconRotationEuler(icon.RotationForPlane(), planeIndex);
+    SideCache& cache = _sideCache[static_cast<std::size_t>(planeIndex)];
+    if (!cache.Valid || cache.Euler != euler) {
+        cache = {true, euler, Engine::EulerToQuat(euler)};
+    }
+    return cache.Rotation;
 }
 
 Engine::Camera* PointerArrowController::ReadyCamera() {
@@ -192,6 +225,7 @@ void PointerArrowController::LateUpdate() {
         return Engine::Vec3(s.x, s.y, 0.0f);
     };
 
+    std::optional<Engine::Vec3> playerOnScreen;
     for (const PointerArrowData& entry : _targetsPointerArrow) {
         Interface::IPointerIcon* icon = entry.PointerIcon.Get();
         if (icon == nullptr) {
@@ -212,14 +246,17 @@ void PointerArrowController::LateUpdate() {
         const float rayMinDistance = std::clamp(best, 0.0f, distance);
         if (distance > rayMinDistance) {
             icon->Show(true, {});
-            icon->SetPosition(screenPoint(ray.GetPoint(rayMinDistance)),
-                              IconRotation(icon->RotationForPlane(), planeIndex));
+            icon->SetPosition(screenPoint(ray.GetPoint(rayMinDistance)), SideRotation(*icon, planeIndex));
         } else if (_isAlwaysShow) {
             icon->Show(true, {});
-            const Engine::Vec3 sp = screenPoint(player);
-            const Engine::Vec3 st = screenPoint(target->Position());
-            const float angle = std::atan2(st.y - sp.y, st.x - sp.x) * Engine::RadToDeg;
-            icon->SetPosition(screenPoint(ray.GetPoint(rayMinDistance)), Engine::EulerToQuat({0.0f, 0.0f, angle}));
+            // Inside, the line reaches the target: the icon's point is the target's own screen
+            // point, and the player's is the same for every entry of this frame.
+            if (!playerOnScreen) {
+                playerOnScreen = screenPoint(player);
+            }
+            const Engine::Vec3 sp = *playerOnScreen;
+            const Engine::Vec3 st = screenPoint(ray.GetPoint(rayMinDistance));
+            icon->SetPosition(st, TurnOnScreen({st.x - sp.x, st.y - sp.y}));
         }
     }
 }

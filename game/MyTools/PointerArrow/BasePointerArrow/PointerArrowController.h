@@ -25,6 +25,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/CameraMath.h"
 
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -59,12 +60,23 @@ public:
     // The rotation of an icon on that side: the crossed vector of the icon's rotations (left uses
     // Right, right uses Left), identity for any other index.
     static Engine::Quat IconRotation(const BasePointerArrow::RotationForPlane& rotations, int planeIndex);
+    // The turn about the screen's z axis by the angle of direction (atan2(y, x)); none for none.
+    static Engine::Quat TurnOnScreen(Engine::Vec2 direction);
 
     void Awake() override;
     void LateUpdate() override;
     void VisitFields(Engine::FieldVisitor& v) override;
 
 private:
+    struct SideCache {
+        bool Valid = false;
+        Engine::Vec3 Euler{0.0f};
+        Engine::Quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    static Engine::Vec3 IconRotationEuler(const BasePointerArrow::RotationForPlane& rotations,
+                                          int planeIndex);
+    Engine::Quat SideRotation(const Interface::IPointerIcon& icon, int planeIndex);
     Engine::Ref<Interface::IPointerIcon> NewIcon();
     void RemoveNullTargets();
     // The camera now, and whether there is a player; logs once while either is missing.
@@ -79,6 +91,7 @@ private:
     bool _isActive = false;
     Engine::Ref<Engine::SceneObject> _playerTransform;
     bool _reportedMissing = false;
+    std::array<SideCache, 4> _sideCache{};
 };
 
 }  // namespace MyTools::PointerArrow::BasePointerArrow

@@ -28,7 +28,9 @@ public:
 
     // The point it glides to (screen pixels).
     Engine::Vec3 TargetPosition() const { return _targetPosition; }
-    void SetRotationForPlane(const BasePointerArrow::RotationForPlane& rotations) { _rotationForPlane = rotations; }
+    void SetRotationForPlane(const BasePointerArrow::RotationForPlane& rotations) {
+        _rotationForPlane = rotations;
+    }
     void SetSmooth(float smooth) { _smooth = smooth; }
 
     void Awake() override;

@@ -6,7 +6,8 @@
 
 namespace MyTools::PointerArrow::Example {
 
-class PointerArrowTarget final : public Engine::Component, public BasePointerArrow::Interface::ITargetPointerArrow {
+class PointerArrowTarget final : public Engine::Component,
+                                 public BasePointerArrow::Interface::ITargetPointerArrow {
 public:
     bool IsActive() const override;
     Engine::Vec3 Position() const override;

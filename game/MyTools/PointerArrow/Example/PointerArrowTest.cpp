@@ -28,8 +28,8 @@ void PointerArrowTest::Update() {
     const float dt = GetWorld().GetTime().DeltaTime();
     _time += dt;
     _blinkTime += dt;
-    if (Engine::SceneObject* blinking = _blinkingTarget.Get(); blinking != nullptr && _blinkEvery > 0.0f &&
-                                                               _blinkTime >= _blinkEvery) {
+    if (Engine::SceneObject* blinking = _blinkingTarget.Get();
+        blinking != nullptr && _blinkEvery > 0.0f && _blinkTime >= _blinkEvery) {
         _blinkTime = 0.0f;
         blinking->SetActive(!blinking->ActiveSelf());
     }

@@ -20,7 +20,7 @@ TEST(PointerArrowController, PlacesAndTurnsIconsByTheSideWhereTheLineLeavesTheVi
         const char* Name;
         Engine::Vec3 Target;
         bool Outside;
-        float Angle;  // the z angle of the rotation vector used (crossed left and right)
+        float Angle;          // the z angle of the rotation vector used (crossed left and right)
         Engine::Vec2 Screen;  // where the icon goes, -1 for "any" on that axis
     };
     const Case cases[] = {
@@ -118,8 +118,9 @@ TEST(PointerArrowController, ADestroyedTargetLosesItsEntryAndItsIconShrinksThenG
     PointerArrowKit kit;
     auto& stays = kit.MakeTarget({-100, 0, 10});
     auto& goes = kit.MakeTarget({100, 0, 10});
-    kit.Arrows->Init({Engine::Ref<PointerArrowKit::ITarget>(&stays), Engine::Ref<PointerArrowKit::ITarget>(&goes)},
-                     kit.Player);
+    kit.Arrows->Init(
+        {Engine::Ref<PointerArrowKit::ITarget>(&stays), Engine::Ref<PointerArrowKit::ITarget>(&goes)},
+        kit.Player);
     kit.Arrows->Activate(true);
     kit.Tw.StepSeconds(0.6f);
     Engine::Ref<Engine::SceneObject> goneIcon = &kit.IconOf(1).GetObject();
@@ -193,6 +194,23 @@ TEST(PointerArrowController, WithoutCameraOrPlayerItSaysSoOnceAndWaits) {
     kit.Camera->SetEnabled(false);
     kit.Tw.Step(30);
     EXPECT_EQ(kit.Tw.Log().CountContaining("the scene has no main camera"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointerArrowController, TheOnScreenTurnIsTheAngleOfTheDirection) {
+    const Engine::Vec2 directions[] = {{1, 0}, {0, 1},   {-1, 0},      {0, -1},
+                                       {3, 4}, {-2, -7}, {-5, 0.001f}, {-5, -0.001f}};
+    for (const Engine::Vec2 d : directions) {
+        const float degrees = std::atan2(d.y, d.x) * Engine::RadToDeg;
+        const Engine::Quat expected = Engine::EulerToQuat({0.0f, 0.0f, degrees});
+        const Engine::Quat turn = PointerArrowKit::Controller::TurnOnScreen(d);
+        // q and -q are the same rotation.
+        EXPECT_NEAR(std::abs(glm::dot(turn, expected)), 1.0f, 1e-5f) << d.x << "," << d.y;
+    }
+    EXPECT_EQ(PointerArrowKit::Controller::TurnOnScreen({0, 0}), Engine::Quat(1, 0, 0, 0)) << "no direction";
 }
 
 }  // namespace
