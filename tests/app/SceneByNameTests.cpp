@@ -4,6 +4,7 @@
 
 #include "MyTools/PointerArrow/BasePointerArrow/PointerArrowController.h"
 #include "MyTools/Queue/QueueController.h"
+#include "MyTools/RandomSpawn/RandomSpawnObject.h"
 #include "app/ExitCode.h"
 #include "app/GameSetup.h"
 #include "app/HostOptions.h"
@@ -11,6 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -119,10 +123,24 @@ TEST(SceneByName, TheQueueDemoFillsItsPlacesAndMovesUpWhenTheFrontLeaves) {
     EXPECT_EQ(queue->Items().back().IndexPlace, 3) << "everyone moved up a place";
 }
 
-TEST(SceneByName, TheSpawnerDemoHopsOutABoxThatLandsAndGoes) {
+TEST(SceneByName, TheSpawnerDemoHopsOutABoxForEachPressOfItsButton) {
     Demo demo("RandomSpawnDemo");
-    demo.Play(1.6f);  // pressed by itself at 0.5 s, landed a second later
-    EXPECT_EQ(demo.Tw.Log().CountContaining("Finish spawn"), 1u);
+    demo.Play(0.1f);
+    // A player's tap on the button, before the demo presses it by itself at 0.5 s.
+    auto* button = demo.Find<Engine::Button>();
+    ASSERT_NE(button, nullptr);
+    const Engine::Rect rect = button->GetObject().GetComponent<Engine::UiRect>()->ScreenRect();
+    Engine::Input::Of(demo.Tw.World()).ScriptTap(demo.Tw->GetTime().FrameCount() + 1, rect.Center());
+    demo.Play(1.5f);  // the tap's box landed a second after it, the demo's one at 1.5 s
+    EXPECT_EQ(demo.Tw.Log().CountContaining("Finish spawn"), 2u);
+    demo.Play(11.3f);  // 12.9 s in: presses at 0.5 s and every 1.5 s after (give or take a frame)
+    EXPECT_EQ(demo.Tw.Log().CountContaining("Finish spawn"), 9u);
+    const Engine::Scene& scene = *demo.Tw->ActiveScene();
+    int boxes = 0;
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        boxes += scene.RootAt(i).GetComponent<MyTools::RandomSpawn::RandomSpawnObject>() != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(boxes, 4) << "each box goes 5 s after its press: the last four are left";
 }
 
 TEST(SceneByName, ThePointerDemoLosesTheTargetItDestroys) {
