@@ -12,6 +12,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
 #include "app/StartUpCheck.h"
+#include "app/StickmanCheck.h"
 #include "app/TutorialCheck.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Catalog.h"
@@ -141,6 +142,12 @@ std::string Play(const std::filesystem::path& contentDir, int level, const std::
     } else if (won.TutorialStepsDone < won.TutorialSteps) {
         fault = "the automated player won it, but its tutorial stopped at step " +
                 std::to_string(won.TutorialStepsDone + 1) + " of " + std::to_string(won.TutorialSteps);
+    } else if (Gameplay::GameController* controller = AutoPlayer::FindController(world)) {
+        // Won, but the figures must have done their part: a stickman roll no figure took finishes
+        // like any roll.
+        for (const std::string& f : StickmanCheck::CheckPlayed(controller->GetObject())) {
+            fault += (fault.empty() ? "" : "; ") + f;
+        }
     }
     world.Shutdown();
     return fault;
@@ -186,9 +193,12 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
             }
             const auto& tutorials = startUp.Levels->LevelsWithTutorial;
             const bool listed = std::find(tutorials.begin(), tutorials.end(), n) != tutorials.end();
-            auto faults = CheckShape(*level.Result());
+            std::vector<std::string> faults = CheckShape(*level.Result());
             for (std::string& fault : CheckTutorial(*level.Result(), listed)) {
                 faults.push_back(std::move(fault));
+            }
+            for (std::string& f : StickmanCheck::CheckShape(level.Result()->Root())) {
+                faults.push_back(std::move(f));
             }
             for (const std::string& fault : faults) {
                 out << address << ": " << fault << "\n";
