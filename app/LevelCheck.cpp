@@ -11,6 +11,7 @@
 #include "UI/Windows/Win/WindowWin.h"
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
+#include "app/OrderCheck.h"
 #include "app/StartUpCheck.h"
 #include "app/StickmanCheck.h"
 #include "app/TutorialCheck.h"
@@ -159,6 +160,7 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
     int errors = 0;
     int total = 0;
     std::vector<int> templates;
+    std::vector<int> tutorials;
     {
         Engine::World world;
         world.GetApplication().SetContentPath(contentDir);
@@ -171,6 +173,7 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
         }
         auto catalog = Await(world, assets, assets.Initialize());
         total = startUp.Levels->TotalLevels;
+        tutorials = startUp.Levels->LevelsWithTutorial;
         for (const Engine::CatalogEntry& entry : catalog.Result()->Entries()) {
             if (const auto n = Services::AssetManagement::AssetAddress::LevelOfAddress(entry.Address)) {
                 templates.push_back(*n);
@@ -217,7 +220,13 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
     const auto dataDir =
         std::filesystem::temp_directory_path() / ("unroll-check-" + std::to_string(std::random_device{}()));
     for (int n = 1; n <= total; ++n) {
-        const std::string fault = Play(contentDir, n, dataDir / std::to_string(n));
+        std::string fault = Play(contentDir, n, dataDir / std::to_string(n));
+        // From level 3 on a level is a puzzle: some order of taps must be wrong. Tutorials teach.
+        const bool tutorial = std::find(tutorials.begin(), tutorials.end(), n) != tutorials.end();
+        if (fault.empty() && n >= 3 && !tutorial) {
+            fault =
+                OrderCheck::CheckAWrongOrderBacksUp(contentDir, n, dataDir / ("order-" + std::to_string(n)));
+        }
         if (!fault.empty()) {
             out << Services::AssetManagement::AssetAddress::GetLevelAssetAddress(n) << ": " << fault << "\n";
             ++errors;
@@ -227,7 +236,9 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     if (errors == 0) {
-        out << "checked " << total << " levels: every one was won by the automated player\n";
+        out << "checked " << total
+            << " levels: every one was won by the automated player, and from "
+               "level 3 on a wrong order backs up\n";
     }
     return errors;
 }

@@ -1,7 +1,8 @@
 // The whole game, headless, started in this process the way build/bin/unroll starts it (same
 // set-up, fixed frame time of 1/60 s, loads finished before each frame as under --fixed-dt):
 //
-//   BM_PlayFrameWholeTable       one World::Step of level 18 ("the whole table") while rolls are in motion
+//   BM_PlayFrameWholeTable       one World::Step of level 50 (ten rolls, the most of any level)
+//                                while rolls are in motion
 //   BM_PlayFrameStickmanWalking  one World::Step of level 19, the busiest level with a stick figure,
 //                                while the figure turns and walks its roll to the cabin
 //   BM_NextLevelCachedTemplate   NextLevel() with the level's template already in the factory's cache
@@ -441,10 +442,11 @@ void PlayFrames(benchmark::State& state, Game& game, Player& player) {
     }
 }
 
-// "The whole table": three stacks of three, a roll on a block, a roll in front.
-constexpr int WholeTableLevel = 18;
-// A figure at the whole table: two stacks of three, a roll on a block across the figure's roll's
-// path, a roll in front, and the figure with its cabin.
+// "The last roll": ten rolls, the most of any level: two stacks of two, a chain of gates on two
+// blocks, a gate.
+constexpr int WholeTableLevel = 50;
+// A figure at the whole table: two stacks of three, a gate beside the figure's roll's path,
+// a roll in front, and the figure with its cabin.
 constexpr int BusiestStickmanLevel = 19;
 
 // The level from a save file, in a copy of the content under dir, the curtain lifted. nullptr,

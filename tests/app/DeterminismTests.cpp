@@ -59,13 +59,13 @@ TEST(Determinism, TheFirstDrawsOfASeedArePinned) {
     EXPECT_EQ(draws, pinned);
 }
 
-// Four levels from a save at the end of the authored ones: the first is the saved level 19, the
+// Four levels from a save at the end of the authored ones: the first is the saved level 50, the
 // last authored one; the next three are drawn at random with the seed.
 TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
     Testing::TestWorld tw(Testing::TestWorld::DefaultDt, 7);
     std::filesystem::create_directories(tw.TempDir() / "Data");
     std::ofstream(tw.TempDir() / "Data" / "SaveData.json")
-        << R"({"DataLevels":{"CurrentLevel":19,"CountFinishLevel":19},"CountCoin":100})";
+        << R"({"DataLevels":{"CurrentLevel":50,"CountFinishLevel":50},"CountCoin":100})";
     tw->GetApplication().SetContentPath(Testing::ContentDir());
     tw->GetApplication().SetPersistentDataPath(tw.TempDir());
     Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(tw.World());
@@ -90,11 +90,11 @@ TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
             << progress.DataLevels->CountFinishLevel << ", coins " << progress.CountCoin << ", frame "
             << tw->GetTime().FrameCount() << "\n";
     EXPECT_EQ(outcome.str(),
-              "template 19, level 20, rolls 9, coins 9, frames 1648\n"
-              "template 8, level 21, rolls 5, coins 5, frames 982\n"
-              "template 15, level 22, rolls 6, coins 6, frames 912\n"
-              "template 8, level 23, rolls 5, coins 5, frames 982\n"
-              "next 13, won 23, coins 125, frame 4538\n");
+              "template 50, level 51, rolls 10, coins 10, frames 1584\n"
+              "template 16, level 52, rolls 6, coins 6, frames 1046\n"
+              "template 18, level 53, rolls 6, coins 6, frames 933\n"
+              "template 48, level 54, rolls 10, coins 10, frames 1608\n"
+              "next 33, won 54, coins 132, frame 5186\n");
 }
 
 }  // namespace

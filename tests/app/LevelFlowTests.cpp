@@ -45,7 +45,7 @@ using Gameplay::GameController;
 using Gameplay::MainGameplayFactory;
 
 // TotalLevels of content/StaticData/DataLevels.json.
-constexpr int ContentLevels = 19;
+constexpr int ContentLevels = 50;
 
 // The real content copied to a temporary directory, so a test may change its level data.
 struct LevelFlow : ::testing::Test {
@@ -575,13 +575,13 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"LevelNegative", R"({"DataLevels":{"CurrentLevel":-5,"CountFinishLevel":4},"CountCoin":1})",
                  5, 4, 1},
         SaveCase{"OnePastTheLastLevelAfterFourWins",
-                 R"({"DataLevels":{"CurrentLevel":20,"CountFinishLevel":4},"CountCoin":1})", 5, 4, 1},
+                 R"({"DataLevels":{"CurrentLevel":51,"CountFinishLevel":4},"CountCoin":1})", 5, 4, 1},
         SaveCase{"Level999AfterEveryLevel",
-                 R"({"DataLevels":{"CurrentLevel":999,"CountFinishLevel":20},"CountCoin":1})", 0, 20, 1},
+                 R"({"DataLevels":{"CurrentLevel":999,"CountFinishLevel":51},"CountCoin":1})", 0, 51, 1},
         SaveCase{"LevelAtTheTopOf32Bits",
                  R"({"DataLevels":{"CurrentLevel":2147483647,"CountFinishLevel":0},"CountCoin":0})", 1, 0, 0},
         SaveCase{"LastLevelWithNoWins",
-                 R"({"DataLevels":{"CurrentLevel":19,"CountFinishLevel":0},"CountCoin":0})", 19, 0, 0},
+                 R"({"DataLevels":{"CurrentLevel":50,"CountFinishLevel":0},"CountCoin":0})", 50, 0, 0},
         SaveCase{"NineWithNoCount", R"({"DataLevels":{"CurrentLevel":9}})", 9, 0, 0},
         SaveCase{"WinsAtTheTop",
                  R"({"DataLevels":{"CurrentLevel":7,"CountFinishLevel":2147483647},"CountCoin":5})", 7,
@@ -598,7 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(LevelFlow, TheLastLevelWithNoWinsGoesToTheDrawNotPastTheEnd) {
-    Start({}, R"({"DataLevels":{"CurrentLevel":19,"CountFinishLevel":0},"CountCoin":0})");
+    Start({}, R"({"DataLevels":{"CurrentLevel":50,"CountFinishLevel":0},"CountCoin":0})");
     Factory().IncreaseLevelOrRandomLevel();
     EXPECT_EQ(Progress().DataLevels->CountFinishLevel, 1);
     EXPECT_NE(Progress().DataLevels->CurrentLevel, ContentLevels);

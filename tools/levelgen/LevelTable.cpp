@@ -1,5 +1,6 @@
 #include "tools/levelgen/LevelTable.h"
 
+#include "tools/levelgen/LevelRules.h"
 #include "tools/levelgen/RollGeometry.h"
 #include "tools/levelgen/StickmanGeometry.h"
 
@@ -433,6 +434,7 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
         CheckLevel(level, file);
         CheckStickmen(level, file);
         CheckSteps(level, file);
+        CheckLevelRules(level, file);
     }
     return levels;
 }
