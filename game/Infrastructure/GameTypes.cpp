@@ -20,6 +20,7 @@
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
 #include "Infrastructure/LoadingCurtain.h"
+#include "MyTools/ToolTypes.h"
 #include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
 #include "UI/ButtonSound.h"
@@ -66,6 +67,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::Tutorial::TutorialLevel>("TutorialLevel");
     components.Register<Gameplay::Tutorial::Steps::StepTutorialWaitClick>("StepTutorialWaitClick");
     components.Register<Gameplay::Tutorial::TutorialPointer>("TutorialPointer");
+    MyTools::ToolTypes::Register(components);
     Services::StaticData::StaticDataService::RegisterRecords(assets);
     assets.RegisterRecord<Readme>("Readme");
 }
