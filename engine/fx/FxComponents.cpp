@@ -1,6 +1,7 @@
 #include "engine/fx/FxComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/fx/CameraFit.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/VirtualCamera.h"
 
@@ -9,6 +10,7 @@ namespace Engine {
 void RegisterFxComponents(ComponentRegistry& registry) {
     registry.Register<ParticleEffect>("ParticleEffect");
     registry.Register<VirtualCamera>("VirtualCamera");
+    registry.Register<CameraFit>("CameraFit");
 }
 
 }  // namespace Engine
