@@ -8,7 +8,9 @@
 
 namespace Engine {
 class ParticleEffect;
-}
+template <class T>
+class ComponentType;
+}  // namespace Engine
 
 class ConfettiComplexController final : public Engine::Component {
 public:

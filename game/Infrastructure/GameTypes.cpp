@@ -1,5 +1,6 @@
 #include "Infrastructure/GameTypes.h"
 
+#include "ConfettiComplexController.h"
 #include "Gameplay/BaseInputHandler/InputHandler.h"
 #include "Gameplay/BaseToiletRoll/Coin.h"
 #include "Gameplay/BaseToiletRoll/ToiletRoll.h"
@@ -9,6 +10,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/InstallerGameplay.h"
+#include "Gameplay/SwitchVirtualCamera.h"
 #include "Gameplay/Tutorial/Steps/StepTutorialWaitClick.h"
 #include "Gameplay/Tutorial/TutorialLevel.h"
 #include "Gameplay/Tutorial/TutorialPointer.h"
@@ -16,6 +18,7 @@
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
 #include "Infrastructure/LoadingCurtain.h"
+#include "MyTools/SafeArea/SafeAreaUI.h"
 #include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
 #include "UI/ButtonSound.h"
@@ -58,6 +61,9 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::Tutorial::TutorialLevel>("TutorialLevel");
     components.Register<Gameplay::Tutorial::Steps::StepTutorialWaitClick>("StepTutorialWaitClick");
     components.Register<Gameplay::Tutorial::TutorialPointer>("TutorialPointer");
+    components.Register<Gameplay::SwitchVirtualCamera>("SwitchVirtualCamera");
+    components.Register<ConfettiComplexController>("ConfettiComplexController");
+    components.Register<MyTools::SafeArea::SafeAreaUI>("SafeAreaUI");
     Services::StaticData::StaticDataService::RegisterRecords(assets);
     assets.RegisterRecord<Readme>("Readme");
 }
