@@ -126,8 +126,12 @@ FitArea CameraFit::Area() const {
         area.Min = {safe.X / w, safe.Y / h};
         area.Max = {(safe.X + safe.Width) / w, (safe.Y + safe.Height) / h};
     }
-    area.Min += _marginMin;
-    area.Max -= _marginMax;
+    // Margins count in the screen's mean side, sqrt(W x H): the length a canvas that matches width
+    // and height equally scales with, so a margin that clears a HUD clears it at any aspect.
+    const float mean = std::sqrt(w * h);
+    const Vec2 perSide(mean / w, mean / h);
+    area.Min += _marginMin * perSide;
+    area.Max -= _marginMax * perSide;
     return area;
 }
 

@@ -35,7 +35,9 @@ public:
     void SetBoxCenter(Vec3 center) { _boxCenter = center; }
     Vec3 BoxSize() const { return _boxSize; }
     void SetBoxSize(Vec3 size) { _boxSize = size; }
-    // Fractions of the screen kept free: left and bottom, right and top.
+    // Room kept free around the box: left and bottom, right and top, in fractions of the screen's
+    // mean side sqrt(width x height), so that a margin for a HUD laid out on a canvas matching
+    // width and height equally stays right on every screen shape.
     Vec2 MarginMin() const { return _marginMin; }
     void SetMarginMin(Vec2 margin) { _marginMin = margin; }
     Vec2 MarginMax() const { return _marginMax; }

@@ -1,14 +1,20 @@
-// unroll_shots [--out DIR] [--content DIR]
+// unroll_shots [--out DIR] [--content DIR] [SHOT...]
 // Draws the game offscreen in the moments worth looking at and writes one PNG each into DIR
-// (default: shots):
-//   rest.png               level 11 as the player first sees it
+// (default: shots). SHOT names pick some of them (rest, opening, level-11, unroll, backup, win,
+// win-burst, tutorial-1, tutorial-2-top, tutorial-2-bottom); without any, all are drawn:
+//   rest.png               level 11 once the opening camera move has come to rest
+//   opening-1..3.png       level 11's opening move: the close, low view, half-way up, the game view
+//   level-11-W-H[-insets].png  level 11 at rest on a phone of 9:16, 9:19.5 and 9:21 and in a 16:9
+//                          window, each also with a notch and a home indicator (--safe-area insets)
 //   unroll.png             level 3 with both rolls unrolling
 //   backup.png             level 4: the lower roll of the stack tapped, backing up under the one on top
 //   win.png                level 5 won by the automated player: the win window with the coins flying
+//   win-burst-1..3.png     level 5's win window opening with its confetti: 0.15, 0.5 and 1.1 s in
 //   tutorial-1.png         level 1, the tutorial's one step: the pointer over the roll, "Tap the roll"
 //   tutorial-2-top.png     level 2, step 1: the pointer over the top roll of the stack
 //   tutorial-2-bottom.png  level 2, step 2: the top roll gone, the pointer over the bottom one
 
+#include "ConfettiComplexController.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/GameController.h"
@@ -18,6 +24,7 @@
 #include "app/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/fx/ParticleEffect.h"
 #include "engine/platform/DesktopHaptics.h"
 #include "tools/shots/ShotSession.h"
 
@@ -53,11 +60,55 @@ Engine::Vec3 BodyOf(ToiletRollBase& roll) {
 
 void Rest(const std::filesystem::path& content, const std::filesystem::path& file) {
     ShotSession session(content, 11);
+    session.WaitForGameView();
     session.Capture(file);
+}
+
+// "opening.png" stands for opening-1.png, opening-2.png and opening-3.png.
+std::filesystem::path Numbered(const std::filesystem::path& file, int n) {
+    std::filesystem::path out = file;
+    out.replace_filename(file.stem().string() + "-" + std::to_string(n) + file.extension().string());
+    return out;
+}
+
+void Opening(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 11);  // the curtain has just lifted: the opening view
+    session.Capture(Numbered(file, 1));
+    session.StepSeconds(0.55f);
+    session.Capture(Numbered(file, 2));
+    session.WaitForGameView();
+    session.Capture(Numbered(file, 3));
+}
+
+// Level 11 on the screens a player may have, with and without a notch (132 pixels at the top of
+// a 1080-wide phone, 51 of home indicator) or, in the landscape window, camera cut-outs at the sides.
+void Aspects(const std::filesystem::path& content, const std::filesystem::path& file) {
+    struct Shape {
+        const char* Name;
+        int Width, Height;
+        App::SafeAreaInsets Insets;
+    } shapes[] = {{"9x16", 540, 960, {0, 66, 0, 26}},
+                  {"9x19.5", 540, 1170, {0, 66, 0, 26}},
+                  {"9x21", 540, 1260, {0, 66, 0, 26}},
+                  {"16x9", 960, 540, {66, 0, 66, 16}}};
+    for (const Shape& shape : shapes) {
+        for (bool insets : {false, true}) {
+            ShotSession::Screen screen{shape.Width, shape.Height, std::nullopt};
+            if (insets) {
+                screen.Insets = shape.Insets;
+            }
+            ShotSession session(content, 11, screen);
+            session.WaitForGameView();
+            std::filesystem::path out = file;
+            out.replace_filename(std::string("level-11-") + shape.Name + (insets ? "-insets" : "") + ".png");
+            session.Capture(out);
+        }
+    }
 }
 
 void Unroll(const std::filesystem::path& content, const std::filesystem::path& file) {
     ShotSession session(content, 3);
+    session.WaitForGameView();
     for (ToiletRollBase* roll : Rolls(session)) {
         session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
         session.StepFrames(3);
@@ -68,6 +119,7 @@ void Unroll(const std::filesystem::path& content, const std::filesystem::path& f
 
 void BackUp(const std::filesystem::path& content, const std::filesystem::path& file) {
     ShotSession session(content, 4);
+    session.WaitForGameView();
     auto rolls = Rolls(session);
     auto lower = std::min_element(rolls.begin(), rolls.end(), [](ToiletRollBase* a, ToiletRollBase* b) {
         return a->GetTransform().LocalPosition().y < b->GetTransform().LocalPosition().y;
@@ -91,6 +143,31 @@ void Win(const std::filesystem::path& content, const std::filesystem::path& file
     }
     session.StepSeconds(0.6f);  // the count-up has begun and coins are in the air
     session.Capture(file);
+}
+
+void WinBurst(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 5);
+    std::ostringstream lines;
+    App::AutoPlayer::AddTo(session.World(), 1, lines);
+    auto* confetti = session.Controller().GetObject().GetComponentInChildren<ConfettiComplexController>();
+    if (confetti == nullptr) {
+        throw std::runtime_error("level 5 has no confetti for its win window");
+    }
+    Engine::ParticleEffect* shower =
+        confetti->GetObject().ChildCount() > 0
+            ? confetti->GetObject().ChildAt(0).GetComponent<Engine::ParticleEffect>()
+            : nullptr;
+    if (shower == nullptr) {
+        throw std::runtime_error("the win window's confetti has no effects");
+    }
+    session.StepUntil([&] { return shower->IsPlaying(); }, App::AutoPlayer::LevelTimeLimit,
+                      "the win window's confetti");
+    session.StepSeconds(0.15f);
+    session.Capture(Numbered(file, 1));
+    session.StepSeconds(0.35f);
+    session.Capture(Numbered(file, 2));
+    session.StepSeconds(0.6f);
+    session.Capture(Numbered(file, 3));
 }
 
 Gameplay::Tutorial::BaseTutorial& TutorialOf(ShotSession& session) {
@@ -149,12 +226,15 @@ void TutorialTwoBottom(const std::filesystem::path& content, const std::filesyst
 int main(int argc, char** argv) {
     std::filesystem::path out = "shots";
     std::filesystem::path content = UNROLL_CONTENT_DIR;
+    std::vector<std::string> picked;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--out" || arg == "--content") && i + 1 < argc) {
             (arg == "--out" ? out : content) = argv[++i];
+        } else if (!arg.empty() && arg[0] != '-') {
+            picked.push_back(arg);
         } else {
-            std::cerr << "usage: unroll_shots [--out <dir>] [--content <content dir>]\n";
+            std::cerr << "usage: unroll_shots [--out <dir>] [--content <content dir>] [shot...]\n";
             return 2;
         }
     }
@@ -163,18 +243,30 @@ int main(int argc, char** argv) {
     const std::vector<
         std::pair<const char*, void (*)(const std::filesystem::path&, const std::filesystem::path&)>>
         shots = {{"rest", Rest},
+                 {"opening", Opening},
+                 {"level-11", Aspects},
                  {"unroll", Unroll},
                  {"backup", BackUp},
                  {"win", Win},
+                 {"win-burst", WinBurst},
                  {"tutorial-1", TutorialOne},
                  {"tutorial-2-top", TutorialTwoTop},
                  {"tutorial-2-bottom", TutorialTwoBottom}};
+    for (const std::string& name : picked) {
+        if (std::none_of(shots.begin(), shots.end(),
+                         [&name](const auto& shot) { return name == shot.first; })) {
+            std::cerr << "unroll_shots: there is no shot called '" << name << "'\n";
+            return 2;
+        }
+    }
     int failed = 0;
     for (const auto& [name, shoot] : shots) {
+        if (!picked.empty() && std::find(picked.begin(), picked.end(), name) == picked.end()) {
+            continue;
+        }
         const auto file = out / (std::string(name) + ".png");
         try {
-            shoot(content, file);
-            std::cout << "wrote " << file.string() << "\n";
+            shoot(content, file);  // each picture says where it was written
         } catch (const std::exception& e) {
             std::cerr << "unroll_shots: " << name << ": " << e.what() << "\n";
             ++failed;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -135,23 +136,35 @@ struct Rig {
     }
 };
 
+TEST(CameraFit, MarginsCountInTheMeanSideOfTheScreen) {
+    Rig r;
+    Engine::Screen::Of(r.Tw.World()).SetSize(1000, 4000);  // mean side 2000
+    const FitArea area = r.Fit->Area();
+    EXPECT_NEAR(area.Min.x, 0.04f * 2.0f, 1e-6f);
+    EXPECT_NEAR(area.Max.x, 1.0f - 0.04f * 2.0f, 1e-6f);
+    EXPECT_NEAR(area.Min.y, 0.04f * 0.5f, 1e-6f);
+    EXPECT_NEAR(area.Max.y, 1.0f - 0.04f * 0.5f, 1e-6f);
+}
+
 TEST(CameraFit, TheViewFollowsAResizedWindowAndTheSafeArea) {
     Rig r;
     r.Tw.Step();
-    EXPECT_NEAR(r.Seen().Min.x, 0.04f, 1e-3f) << "a 540 x 960 portrait screen is filled across";
+    EXPECT_NEAR(r.Seen().Min.x, r.Fit->Area().Min.x, 1e-3f) << "a 540 x 960 portrait screen is filled across";
 
     Engine::Screen::Of(r.Tw.World()).SetSize(1600, 900);
     r.Tw.Step();
     const Extent wide = r.Seen();
-    EXPECT_NEAR(wide.Min.y, 0.04f, 1e-3f) << "a landscape window is filled up and down";
-    EXPECT_NEAR(wide.Max.y, 0.96f, 1e-3f);
+    EXPECT_NEAR(wide.Min.y, r.Fit->Area().Min.y, 1e-3f) << "a landscape window is filled up and down";
+    EXPECT_NEAR(wide.Max.y, r.Fit->Area().Max.y, 1e-3f);
     EXPECT_GT(wide.Min.x, 0.1f);
 
     Engine::Screen& screen = Engine::Screen::Of(r.Tw.World());
     screen.SetSize(1080, 2340);
     screen.SetSafeArea({0.0f, 34.0f, 1080.0f, 2340.0f - 34.0f - 300.0f});
     r.Tw.Step();
-    EXPECT_LE(r.Seen().Max.y, (2340.0f - 300.0f) / 2340.0f - 0.04f + 1e-3f) << "kept below the notch";
+    const float margin = 0.04f * std::sqrt(1080.0f * 2340.0f) / 2340.0f;
+    EXPECT_NEAR(r.Fit->Area().Max.y, (2340.0f - 300.0f) / 2340.0f - margin, 1e-5f);
+    EXPECT_LE(r.Seen().Max.y, r.Fit->Area().Max.y + 1e-3f) << "kept below the notch";
 }
 
 TEST(CameraFit, KeepsTheAuthoredRotationWhateverThePitch) {
@@ -162,10 +175,11 @@ TEST(CameraFit, KeepsTheAuthoredRotationWhateverThePitch) {
     const Engine::Quat seen = r.Eye.GetTransform().Rotation();
     EXPECT_NEAR(std::abs(glm::dot(seen, low)), 1.0f, 1e-5f);
     const Extent e = r.Seen();
-    EXPECT_GE(e.Min.x, 0.04f - 1e-3f);
-    EXPECT_LE(e.Max.x, 0.96f + 1e-3f);
-    EXPECT_GE(e.Min.y, 0.04f - 1e-3f);
-    EXPECT_LE(e.Max.y, 0.96f + 1e-3f);
+    const FitArea area = r.Fit->Area();
+    EXPECT_GE(e.Min.x, area.Min.x - 1e-3f);
+    EXPECT_LE(e.Max.x, area.Max.x + 1e-3f);
+    EXPECT_GE(e.Min.y, area.Min.y - 1e-3f);
+    EXPECT_LE(e.Max.y, area.Max.y + 1e-3f);
 }
 
 }  // namespace
