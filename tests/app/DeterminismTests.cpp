@@ -92,9 +92,9 @@ TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
     EXPECT_EQ(outcome.str(),
               "template 15, level 16, rolls 11, coins 11, frames 1826\n"
               "template 8, level 17, rolls 5, coins 5, frames 1045\n"
-              "template 6, level 18, rolls 4, coins 4, frames 829\n"
-              "template 3, level 19, rolls 2, coins 2, frames 481\n"
-              "next 15, won 19, coins 122, frame 4196\n");
+              "template 5, level 18, rolls 3, coins 3, frames 656\n"
+              "template 13, level 19, rolls 9, coins 9, frames 1821\n"
+              "next 10, won 19, coins 128, frame 5363\n");
 }
 
 }  // namespace
