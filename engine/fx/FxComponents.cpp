@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/fx/CameraFit.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/fx/ViewportAnchor.h"
 #include "engine/fx/VirtualCamera.h"
 
 namespace Engine {
@@ -11,6 +12,7 @@ void RegisterFxComponents(ComponentRegistry& registry) {
     registry.Register<ParticleEffect>("ParticleEffect");
     registry.Register<VirtualCamera>("VirtualCamera");
     registry.Register<CameraFit>("CameraFit");
+    registry.Register<ViewportAnchor>("ViewportAnchor");
 }
 
 }  // namespace Engine

@@ -292,9 +292,9 @@ Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls) {
     return Cameras{b.At(view)["id"].get<int>()};
 }
 
-// Confetti for the win window, in front of the game view's camera so that it frames the window
-// on any screen: a shower from the top, then cannons from the lower corners that shoot up the sides
-// past the panel, and one from the middle. The scraps are small for being this close to the eye.
+// Confetti for the win window, anchored to points of the game view's screen so that it frames the
+// window on any screen shape: a shower from the top, then cannons from the lower corners that shoot up the
+// sides past the panel, and one from the middle. The scraps are small for being this close to the eye.
 Json CloseConfetti(int id, int count, float speedMin, float speedMax, float cone) {
     Json c = Confetti(id);
     c["_bursts"] = Json::array({Json{{"Time", 0}, {"Count", count}}});
@@ -310,24 +310,25 @@ int AddWinConfetti(ShellBuilder& b, int gameView) {
     const int controller = b.NextId();
     const std::size_t o = b.Object(b.NextId(), "Win Confetti", gameView);
     const int self = b.At(o)["id"].get<int>();
-    b.At(o)["transform"] = Json{{"position", Json::array({0, 0, 7})}};
+    // Where on the screen each part comes from (fractions from the lower left), 7 units in front
+    // of the eye.
     struct Part {
         const char* Name;
-        float X, Y, Tilt;
+        float U, V, Tilt;
         int Count;
         float SpeedMin, SpeedMax, Cone;
-    } parts[] = {{"Shower", 0.0f, 3.0f, 0.0f, 120, 2.0f, 4.5f, 85.0f},
-                 {"Cannon Left", -1.8f, -3.5f, -8.0f, 60, 9.0f, 12.0f, 10.0f},
-                 {"Cannon Right", 1.8f, -3.5f, 8.0f, 60, 9.0f, 12.0f, 10.0f},
-                 {"Cannon Middle", 0.0f, -3.6f, 0.0f, 60, 5.0f, 8.0f, 40.0f}};
+    } parts[] = {{"Shower", 0.5f, 0.94f, 0.0f, 120, 2.0f, 4.5f, 85.0f},
+                 {"Cannon Left", 0.03f, -0.02f, -8.0f, 60, 9.0f, 12.0f, 10.0f},
+                 {"Cannon Right", 0.97f, -0.02f, 8.0f, 60, 9.0f, 12.0f, 10.0f},
+                 {"Cannon Middle", 0.5f, -0.05f, 0.0f, 60, 5.0f, 8.0f, 40.0f}};
     const char* fields[] = {"_common", "_firstExplose", "_secondExplose", "_thirdExplose"};
     Json component{{"type", "ConfettiComplexController"}, {"id", controller}};
     for (std::size_t i = 0; i < 4; ++i) {
         const Part& p = parts[i];
         const int effect = b.NextId();
         const std::size_t e = b.Object(b.NextId(), p.Name, self);
-        b.At(e)["transform"] =
-            Json{{"position", Json::array({p.X, p.Y, 0})}, {"rotation", Json::array({0, 0, p.Tilt})}};
+        b.At(e)["transform"] = Json{{"rotation", Json::array({0, 0, p.Tilt})}};
+        b.Add(e, Json{{"type", "ViewportAnchor"}, {"_viewport", Json::array({p.U, p.V})}, {"_depth", 7.0}});
         b.Add(e, CloseConfetti(effect, p.Count, p.SpeedMin, p.SpeedMax, p.Cone));
         component[fields[i]] = effect;
     }
