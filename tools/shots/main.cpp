@@ -1,11 +1,11 @@
-// unroll_shots [--out DIR] [--content DIR] [SHOT...]
+// unroll_shots [--out DIR] [--content DIR] [--only NAME-PREFIX]
 // Draws the game offscreen in the moments worth looking at and writes one PNG each into DIR
-// (default: shots). SHOT names pick some of them (rest, opening, level-11, unroll, backup, win,
-// win-burst, tutorial-1, tutorial-2-top, tutorial-2-bottom); without any, all are drawn:
-//   rest.png               level 11 once the opening camera move has come to rest
+// (default: shots); with --only, the shots whose names start with the prefix:
+//   rest.png               level 13 ("crossing paths") once its opening camera move has come to rest
 //   opening-1..3.png       level 11's opening move: the close, low view, half-way up, the game view
-//   level-11-W-H[-insets].png  level 11 at rest on a phone of 9:16, 9:19.5 and 9:21 and in a 16:9
-//                          window, each also with a notch and a home indicator (--safe-area insets)
+//   level-11-<shape>[-insets].png  only when asked for (--only level-11): level 11 at rest on a
+//                          phone of 9:16, 9:19.5 and 9:21 and in a 16:9 window, each also with a
+//                          notch and a home indicator (safe-area insets)
 //   unroll.png             level 3 with both rolls unrolling
 //   backup.png             level 4: the lower roll of the stack tapped, backing up under the one on top
 //   win.png                level 5 won by the automated player: the win window with the coins flying
@@ -13,10 +13,16 @@
 //   tutorial-1.png         level 1, the tutorial's one step: the pointer over the roll, "Tap the roll"
 //   tutorial-2-top.png     level 2, step 1: the pointer over the top roll of the stack
 //   tutorial-2-bottom.png  level 2, step 2: the top roll gone, the pointer over the bottom one
+//   stickman-wait.png, -grab.png, -turn.png, -walk.png, -cheer.png, -happy.png
+//               level 6: the stick figure waiting for its roll, its hands closing on it, turning
+//               round with it as the cabin opens, walking it in, cheering as the door swings shut,
+//               and the cabin shut and happy
 
 #include "ConfettiComplexController.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
+#include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/Tutorial/BaseTutorial.h"
 #include "Gameplay/Tutorial/Steps/BaseStepTutorial.h"
@@ -59,7 +65,7 @@ Engine::Vec3 BodyOf(ToiletRollBase& roll) {
 }
 
 void Rest(const std::filesystem::path& content, const std::filesystem::path& file) {
-    ShotSession session(content, 11);
+    ShotSession session(content, 13);
     session.WaitForGameView();
     session.Capture(file);
 }
@@ -170,6 +176,83 @@ void WinBurst(const std::filesystem::path& content, const std::filesystem::path&
     session.Capture(Numbered(file, 3));
 }
 
+// The first stickman level, its figure's roll sent off by a tap.
+constexpr int StickmanLevel = 6;
+
+Gameplay::BaseToiletRoll::WithStickman::Stickman& FigureOf(ShotSession& session) {
+    auto* figure = session.Controller()
+                       .GetObject()
+                       .GetComponentInChildren<Gameplay::BaseToiletRoll::WithStickman::Stickman>();
+    if (figure == nullptr) {
+        throw std::runtime_error("level " + std::to_string(StickmanLevel) + " has no stick figure");
+    }
+    return *figure;
+}
+
+void SendTheStickmanRoll(ShotSession& session) {
+    session.WaitForGameView();
+    for (ToiletRollBase* roll : Rolls(session)) {
+        if (dynamic_cast<Gameplay::BaseToiletRoll::WithStickman::ToiletRollStickman*>(roll) != nullptr) {
+            session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
+            return;
+        }
+    }
+    throw std::runtime_error("level " + std::to_string(StickmanLevel) + " has no stickman roll");
+}
+
+// Seconds after the hand closed on the roll: 0 the grab, 0.45 mid-turn, 1.5 mid-walk.
+void StickmanAfterGrab(const std::filesystem::path& content, const std::filesystem::path& file,
+                       float seconds) {
+    ShotSession session(content, StickmanLevel);
+    auto& figure = FigureOf(session);
+    SendTheStickmanRoll(session);
+    session.StepUntil([&] { return figure.IsGrab(); }, 10.0f, "the stick figure to grab its roll");
+    session.StepSeconds(seconds);
+    session.Capture(file);
+}
+
+void StickmanWait(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, StickmanLevel);
+    auto& figure = FigureOf(session);
+    SendTheStickmanRoll(session);
+    // The roll a moment before it reaches the figure's hands.
+    session.StepUntil([&] { return figure.IsCollide(); }, 10.0f, "the stickman roll to reach its figure");
+    session.Capture(file);
+}
+
+void StickmanGrab(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterGrab(content, file, 0.0f);
+}
+
+void StickmanTurn(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterGrab(content, file, 0.45f);
+}
+
+void StickmanWalk(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterGrab(content, file, 1.5f);
+}
+
+// Seconds after the figure reached its cabin.
+void StickmanAfterArrival(const std::filesystem::path& content, const std::filesystem::path& file,
+                          float seconds) {
+    ShotSession session(content, StickmanLevel);
+    auto& figure = FigureOf(session);
+    SendTheStickmanRoll(session);
+    session.StepUntil([&] { return figure.HasArrived(); }, 10.0f, "the stick figure to reach its cabin");
+    session.StepSeconds(seconds);
+    session.Capture(file);
+}
+
+// Turned to the door, the roll held high, as the door swings shut.
+void StickmanCheer(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterArrival(content, file, 0.5f);
+}
+
+// The door shut, the cabin wobbling, a heart on its way up.
+void StickmanHappy(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterArrival(content, file, 1.3f);
+}
+
 Gameplay::Tutorial::BaseTutorial& TutorialOf(ShotSession& session) {
     auto* tutorial =
         session.Controller().GetObject().GetComponentInChildren<Gameplay::Tutorial::BaseTutorial>();
@@ -226,42 +309,45 @@ void TutorialTwoBottom(const std::filesystem::path& content, const std::filesyst
 int main(int argc, char** argv) {
     std::filesystem::path out = "shots";
     std::filesystem::path content = UNROLL_CONTENT_DIR;
-    std::vector<std::string> picked;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--out" || arg == "--content") && i + 1 < argc) {
             (arg == "--out" ? out : content) = argv[++i];
-        } else if (!arg.empty() && arg[0] != '-') {
-            picked.push_back(arg);
+        } else if (arg == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else {
-            std::cerr << "usage: unroll_shots [--out <dir>] [--content <content dir>] [shot...]\n";
+            std::cerr
+                << "usage: unroll_shots [--out <dir>] [--content <content dir>] [--only <name prefix>]\n";
             return 2;
         }
     }
     Engine::Log::SetLevel(Engine::LogLevel::Warn);
     std::filesystem::create_directories(out);
-    const std::vector<
-        std::pair<const char*, void (*)(const std::filesystem::path&, const std::filesystem::path&)>>
-        shots = {{"rest", Rest},
-                 {"opening", Opening},
-                 {"level-11", Aspects},
-                 {"unroll", Unroll},
-                 {"backup", BackUp},
-                 {"win", Win},
-                 {"win-burst", WinBurst},
-                 {"tutorial-1", TutorialOne},
-                 {"tutorial-2-top", TutorialTwoTop},
-                 {"tutorial-2-bottom", TutorialTwoBottom}};
-    for (const std::string& name : picked) {
-        if (std::none_of(shots.begin(), shots.end(),
-                         [&name](const auto& shot) { return name == shot.first; })) {
-            std::cerr << "unroll_shots: there is no shot called '" << name << "'\n";
-            return 2;
-        }
-    }
+    struct Shot {
+        const char* Name;
+        void (*Shoot)(const std::filesystem::path&, const std::filesystem::path&);
+        bool OnlyWhenAsked = false;  // eight runs of the game: too long for every test run
+    };
+    const std::vector<Shot> shots = {{"rest", Rest},
+                                     {"opening", Opening},
+                                     {"level-11", Aspects, true},
+                                     {"unroll", Unroll},
+                                     {"backup", BackUp},
+                                     {"win", Win},
+                                     {"win-burst", WinBurst},
+                                     {"tutorial-1", TutorialOne},
+                                     {"tutorial-2-top", TutorialTwoTop},
+                                     {"tutorial-2-bottom", TutorialTwoBottom},
+                                     {"stickman-wait", StickmanWait},
+                                     {"stickman-grab", StickmanGrab},
+                                     {"stickman-turn", StickmanTurn},
+                                     {"stickman-walk", StickmanWalk},
+                                     {"stickman-cheer", StickmanCheer},
+                                     {"stickman-happy", StickmanHappy}};
     int failed = 0;
-    for (const auto& [name, shoot] : shots) {
-        if (!picked.empty() && std::find(picked.begin(), picked.end(), name) == picked.end()) {
+    for (const auto& [name, shoot, onlyWhenAsked] : shots) {
+        if (std::string(name).rfind(only, 0) != 0 || (onlyWhenAsked && only.empty())) {
             continue;
         }
         const auto file = out / (std::string(name) + ".png");
