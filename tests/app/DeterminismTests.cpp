@@ -92,9 +92,9 @@ TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
     EXPECT_EQ(outcome.str(),
               "template 50, level 51, rolls 10, coins 10, frames 1584\n"
               "template 16, level 52, rolls 6, coins 6, frames 1046\n"
-              "template 18, level 53, rolls 6, coins 6, frames 933\n"
-              "template 48, level 54, rolls 10, coins 10, frames 1608\n"
-              "next 33, won 54, coins 132, frame 5186\n");
+              "template 50, level 53, rolls 10, coins 10, frames 1584\n"
+              "template 4, level 54, rolls 3, coins 3, frames 679\n"
+              "next 32, won 54, coins 129, frame 4907\n");
 }
 
 }  // namespace
