@@ -277,8 +277,9 @@ Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls) {
                       {"_blendTime", 0.0}});
     b.Add(start, Fit(rolls, Json::array({0.04, 0.06}), Json::array({0.04, 0.16})));
 
-    // The table with its front edge and the rolls' height, clear of the level label at the top.
-    const Box table{Json::array({0, 0.25, 0}), Json::array({9, 1.5, 13})};
+    // The table with its front edge, and above it room for stacked rolls and the cabins of the
+    // stick figures, clear of the level label at the top.
+    const Box table{Json::array({0, 0.75, 0}), Json::array({9, 2.5, 13})};
     const std::size_t view = b.Object(b.NextId(), "Game View", cameras);
     b.At(view)["active"] = false;
     b.At(view)["transform"] = Json{{"rotation", Json::array({GameViewPitch, 0, 0})}};
