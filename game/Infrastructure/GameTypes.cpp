@@ -2,7 +2,9 @@
 
 #include "ConfettiComplexController.h"
 #include "Gameplay/BaseInputHandler/InputHandler.h"
+#include "Gameplay/BaseToiletRoll/BackUpFeedback.h"
 #include "Gameplay/BaseToiletRoll/Coin.h"
+#include "Gameplay/BaseToiletRoll/ThrownRollWatch.h"
 #include "Gameplay/BaseToiletRoll/ToiletRoll.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
@@ -51,6 +53,8 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::BaseToiletRoll::ToiletRollsController>("ToiletRollsController");
     components.Register<Gameplay::BaseToiletRoll::Coin>("Coin");
     components.Register<Gameplay::BaseToiletRoll::ToiletRollSounds>("ToiletRollSounds");
+    components.Register<Gameplay::BaseToiletRoll::ThrownRollWatch>("ThrownRollWatch");
+    components.Register<Gameplay::BaseToiletRoll::BackUpFeedback>("BackUpFeedback");
     components.Register<Gameplay::BaseToiletRoll::WithStickman::ToiletRollStickman>("ToiletRollStickman");
     components.Register<Gameplay::BaseToiletRoll::WithStickman::Stickman>("Stickman");
     components.Register<Gameplay::BaseInputHandler::InputHandler>("InputHandler");
