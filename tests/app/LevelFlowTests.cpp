@@ -31,6 +31,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "tests/support/TestWorld.h"
@@ -347,9 +348,21 @@ TEST_F(LevelFlow, APressOnAClosedWindowsButtonDoesNothing) {
     EXPECT_EQ(&Controller(), before) << "the level was rebuilt";
     EXPECT_EQ(Levels(), std::vector<std::string>{"Level 1"});
     auto& win = Window<UI::Windows::Win::WindowWin>();
-    auto& totalLabel = *win.GetObject().ChildAt(0).GetComponentInChildren<Engine::Text>();
+    auto& totalLabel = *PanelOf(win).ChildAt(0).GetComponentInChildren<Engine::Text>();
     StepSeconds(3.0f);
     EXPECT_EQ(totalLabel.GetText(), "3") << "the count-up went on";
+}
+
+// The win window is a frame over the safe area with its panel in the middle: closing it stops the
+// panel taking touches at once, not when the fade has ended.
+TEST_F(LevelFlow, AClosingWinWindowsPanelStopsTakingTouchesAtOnce) {
+    Start();
+    Controller().Win();
+    StepSeconds(1.6f);
+    auto& group = *PanelOf(Window<UI::Windows::Win::WindowWin>()).GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(group.CatchesTouches()) << "open, the panel takes its touches";
+    Window<UI::Windows::WindowsController>().ShowWindow(UI::Windows::WindowType::Gameplay);
+    EXPECT_FALSE(group.CatchesTouches());
 }
 
 TEST_F(LevelFlow, AWinPlaysTheFanfareAndTheCountUpTicks) {
