@@ -23,6 +23,7 @@
 #include "Infrastructure/Installers/StatesInstaller.h"
 #include "Infrastructure/LoadingCurtain.h"
 #include "MyTools/SafeArea/SafeAreaUI.h"
+#include "MyTools/ToolTypes.h"
 #include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
 #include "UI/ButtonSound.h"
@@ -72,6 +73,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::SwitchVirtualCamera>("SwitchVirtualCamera");
     components.Register<ConfettiComplexController>("ConfettiComplexController");
     components.Register<MyTools::SafeArea::SafeAreaUI>("SafeAreaUI");
+    MyTools::ToolTypes::Register(components);
     Services::StaticData::StaticDataService::RegisterRecords(assets);
     assets.RegisterRecord<Readme>("Readme");
 }
