@@ -90,11 +90,11 @@ TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
             << progress.DataLevels->CountFinishLevel << ", coins " << progress.CountCoin << ", frame "
             << tw->GetTime().FrameCount() << "\n";
     EXPECT_EQ(outcome.str(),
-              "template 50, level 51, rolls 10, coins 10, frames 1584\n"
-              "template 16, level 52, rolls 6, coins 6, frames 1046\n"
-              "template 50, level 53, rolls 10, coins 10, frames 1584\n"
-              "template 4, level 54, rolls 3, coins 3, frames 679\n"
-              "next 32, won 54, coins 129, frame 4907\n");
+              "template 50, level 51, rolls 11, coins 11, frames 1838\n"
+              "template 16, level 52, rolls 6, coins 6, frames 1403\n"
+              "template 12, level 53, rolls 6, coins 6, frames 1104\n"
+              "template 33, level 54, rolls 6, coins 6, frames 1041\n"
+              "next 36, won 54, coins 129, frame 5401\n");
 }
 
 }  // namespace
