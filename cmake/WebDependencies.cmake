@@ -38,6 +38,10 @@ _unroll_web_header_library(PkgConfig::EPOXY)
 target_include_directories(PkgConfig::EPOXY SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/web/include)
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/web/include/std)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# A task that resumes the one awaiting it hands over by a tail call (symmetric transfer), which
+# WebAssembly has as its tail-call feature (Chromium 112, Firefox 121, Safari 18.2 and later).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
 
 # Exceptions carry content errors to the boundaries that log them: they must be caught in the page too.
 add_compile_options(-fexceptions)

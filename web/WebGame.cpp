@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 namespace Web {
 
@@ -23,12 +24,8 @@ namespace {
 constexpr const char* ContentFolder = "/content";
 
 void TellPage(int exitCode) {
-    EM_ASM(
-        {
-            if (Module.unrollEnded)
-                Module.unrollEnded($0);
-        },
-        exitCode);
+    const std::string script = "if (Module.unrollEnded) Module.unrollEnded(" + std::to_string(exitCode) + ");";
+    emscripten_run_script(script.c_str());
 }
 
 }  // namespace
