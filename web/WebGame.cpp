@@ -24,7 +24,8 @@ namespace {
 constexpr const char* ContentFolder = "/content";
 
 void TellPage(int exitCode) {
-    const std::string script = "if (Module.unrollEnded) Module.unrollEnded(" + std::to_string(exitCode) + ");";
+    const std::string script =
+        "if (Module.unrollEnded) Module.unrollEnded(" + std::to_string(exitCode) + ");";
     emscripten_run_script(script.c_str());
 }
 

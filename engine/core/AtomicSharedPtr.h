@@ -16,8 +16,12 @@ public:
     AtomicSharedPtr& operator=(const AtomicSharedPtr&) = delete;
 
 #if defined(__cpp_lib_atomic_shared_ptr)
-    std::shared_ptr<T> load() const { return _value.load(); }
-    void store(std::shared_ptr<T> value) { _value.store(std::move(value)); }
+    std::shared_ptr<T> load() const {
+        return _value.load();
+    }
+    void store(std::shared_ptr<T> value) {
+        _value.store(std::move(value));
+    }
     bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
         return _value.compare_exchange_weak(expected, std::move(desired));
     }
@@ -25,8 +29,12 @@ public:
 private:
     std::atomic<std::shared_ptr<T>> _value;
 #else
-    std::shared_ptr<T> load() const { return std::atomic_load(&_value); }
-    void store(std::shared_ptr<T> value) { std::atomic_store(&_value, std::move(value)); }
+    std::shared_ptr<T> load() const {
+        return std::atomic_load(&_value);
+    }
+    void store(std::shared_ptr<T> value) {
+        std::atomic_store(&_value, std::move(value));
+    }
     bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
         return std::atomic_compare_exchange_weak(&_value, &expected, std::move(desired));
     }
