@@ -10,6 +10,8 @@ server and is driven through its DevTools protocol.
 3. A reload: the saved progress comes back from the browser's storage, level 2 is shown.
 4. A broken save in the browser's storage: the game starts from new progress and keeps the broken
    file beside it, as on the desktop.
+5. A tap (a touch event) on level 1's roll wins it; the save on the win reaches the storage while
+   the page runs, and the next visit shows level 2.
 
 Prints the time from opening the page to the first level, and one line per check; the last line
 is "N passed, N failed". Exits 0 only when every check passed.
@@ -33,7 +35,9 @@ import serve  # noqa: E402
 
 WIDTH, HEIGHT = 540, 960
 PAGE_TIMEOUT = 90.0  # seconds for one page to reach the awaited state; a software renderer is slow
-# The page's own background (web/shell.html): a screenshot of only this is the loading screen.
+# Where level 1's one roll stands on a 540 x 960 page, in CSS pixels.
+LEVEL1_ROLL = (270, 610)
+# The page's own background (web/index.html): a screenshot of only this is the loading screen.
 PAGE_BACKGROUND = (0xF3, 0xE9, 0xDC)
 
 
@@ -263,6 +267,26 @@ async def run(site, shots):
                          "a broken save starts new progress", "\n  ".join(lines[-8:]))
             checks.check(kept == broken, "the broken save is kept beside it as SaveData.json.corrupt",
                          f"found {kept!r}")
+
+            # 5. A finger: a tap on level 1's one roll wins the level; the game's save on the win
+            # reaches the browser's storage while the page runs, and the next visit is at level 2.
+            await page.call("Emulation.setTouchEmulationEnabled", enabled=True)
+            await asyncio.sleep(2.0)  # the curtain's fade
+            x, y = LEVEL1_ROLL
+            await page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+            await page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            saved = await page.wait_for(
+                "Module.FS.analyzePath('/unroll/Data/SaveData.json').exists &&"
+                " unrollStorage.flushed === unrollStorageSignature() && !unrollStorage.busy &&"
+                " Module.FS.readFile('/unroll/Data/SaveData.json', {encoding: 'utf8'})", 30)
+            checks.check(bool(saved) and '"CountFinishLevel":1' in saved,
+                         "a tap on the roll wins level 1 and the save reaches the storage while the page runs",
+                         f"the save reads {saved!r}")
+            await page.open(base + "index.html")
+            await page.wait_for("window.unrollReadyAt")
+            lines = await page.log()
+            checks.check(has_line(lines, "saved progress found: level 2, 1 levels won"),
+                         "the next visit after a won tap is at level 2", "\n  ".join(lines[-8:]))
     finally:
         if process is not None:
             process.terminate()
