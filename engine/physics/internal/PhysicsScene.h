@@ -28,6 +28,7 @@
 namespace Engine {
 class Collider;
 class RigidBody;
+class Transform;
 class World;
 }  // namespace Engine
 
@@ -84,6 +85,9 @@ public:
         bool Kinematic = false;  // as built
         std::uint64_t Stamp = 0;
         Vec3 Scale{1.0f};
+        // Where the Bullet body sits in the object's frame: the centre of the solid colliders of a
+        // dynamic body (so it turns about its own volume), the object's origin otherwise.
+        btTransform CentreOfMass = btTransform::getIdentity();
     };
 
     // The collider behind a Bullet object and a compound child index (-1 when not a compound).
@@ -108,6 +112,10 @@ private:
     void TearDown(ColliderEntry& entry);
     void BuildStandAlone(ColliderEntry& entry);
     void RebuildBody(BodyEntry& body);
+    // The Bullet body's world placement for the object's current world placement.
+    static btTransform BodyWorldOf(const BodyEntry& body, const Transform& t);
+    // The volume-weighted centre of a body's solid colliders, in its object's frame.
+    static btTransform CentreOfColliders(const BodyEntry& body, const Transform& t);
     void DestroyBodyObjects(BodyEntry& body);
     void PushBodyTransform(BodyEntry& body);
     void PushStandAloneTransform(ColliderEntry& entry);
