@@ -11,6 +11,7 @@ namespace {
 
 // At most this much of a refused value goes into a message: the query is anyone's text.
 constexpr std::size_t MaxQuoted = 40;
+constexpr std::size_t MaxSceneName = 64;
 
 std::string Quoted(std::string_view text) {
     std::string out;
@@ -65,6 +66,18 @@ std::vector<std::string> ParsePageQuery(const std::string& query, HostOptions& o
                 out.LogLevel = value;
             } else {
                 refused.push_back("log takes trace, debug, info, warn, error or off, not " + Quoted(value));
+            }
+        } else if (name == "scene") {
+            // A catalog address of a scene; the host checks it against the content. Letters and
+            // digits only, as every scene of the content is named.
+            const bool plain =
+                !value.empty() && value.size() <= MaxSceneName &&
+                value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") ==
+                    std::string::npos;
+            if (plain) {
+                out.Scene = value;
+            } else {
+                refused.push_back("scene takes the name of a scene of the content, not " + Quoted(value));
             }
         } else {
             refused.push_back("the page has no parameter " + Quoted(name));

@@ -66,8 +66,16 @@ bool WebGame::Start() {
         audio.SetMuted(true);
     }
     Engine::Log::Info("Unroll started (browser); saving progress in the browser's storage");
+    std::string scene;
+    if (_options.Scene) {
+        if (App::GameSetup::CheckSceneName(ContentFolder, *_options.Scene, std::cerr)) {
+            std::fprintf(stderr, "unroll: the page goes on with the game\n");
+        } else {
+            scene = *_options.Scene;
+        }
+    }
     try {
-        App::GameSetup::Start(*_world);
+        App::GameSetup::Start(*_world, scene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "unroll: the game cannot start: %s\n", e.what());
         End(App::ExitCode::CannotStart);

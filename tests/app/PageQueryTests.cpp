@@ -12,12 +12,14 @@ namespace {
 TEST(PageQuery, KnownParametersSetTheirOptions) {
     App::HostOptions options;
     EXPECT_TRUE(
-        App::ParsePageQuery("?autoplay=3&seed=18446744073709551615&mute=1&log=debug", options).empty());
+        App::ParsePageQuery("?autoplay=3&seed=18446744073709551615&mute=1&log=debug&scene=QueueDemo", options)
+            .empty());
     EXPECT_EQ(options.AutoPlay, 3);
     EXPECT_TRUE(options.SeedGiven);
     EXPECT_EQ(options.Seed, 18446744073709551615ull);
     EXPECT_TRUE(options.Mute);
     EXPECT_EQ(options.LogLevel, "debug");
+    EXPECT_EQ(options.Scene, "QueueDemo");
 }
 
 TEST(PageQuery, AnEmptyQueryAndEmptyPairsChangeNothing) {
@@ -49,6 +51,9 @@ TEST(PageQuery, BadValuesAndUnknownNamesAreRefusedAndLeaveTheDefaults) {
         {"data-dir=/etc", "the page has no parameter 'data-dir'"},
         {"content=..", "no parameter 'content'"},
         {"autoplay=\x01\x7f", "not '\?\?'"},
+        {"scene=", "scene takes the name of a scene"},
+        {"scene=../Main", "not '../Main'"},
+        {"scene=Queue%20Demo", "not 'Queue%20Demo'"},
     };
     for (const Case& c : cases) {
         App::HostOptions options;
@@ -59,6 +64,7 @@ TEST(PageQuery, BadValuesAndUnknownNamesAreRefusedAndLeaveTheDefaults) {
         EXPECT_FALSE(options.SeedGiven) << c.Query;
         EXPECT_FALSE(options.Mute) << c.Query;
         EXPECT_EQ(options.LogLevel, "info") << c.Query;
+        EXPECT_FALSE(options.Scene) << c.Query;
     }
 }
 
