@@ -24,6 +24,7 @@
 #include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
 #include "UI/ButtonSound.h"
+#include "UI/CoinCounter.h"
 #include "UI/MuteButton.h"
 #include "UI/SaveNotice.h"
 #include "UI/Windows/Animations/AnimationWindowFade.h"
@@ -62,6 +63,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<UI::Windows::Lose::WindowLose>("WindowLose");
     components.Register<UI::Windows::Win::WindowWin>("WindowWin");
     components.Register<UI::SaveNotice>("SaveNotice");
+    components.Register<UI::CoinCounter>("CoinCounter");
     components.Register<UI::ButtonSound>("ButtonSound");
     components.Register<UI::MuteButton>("MuteButton");
     components.Register<Gameplay::Tutorial::TutorialLevel>("TutorialLevel");

@@ -18,6 +18,11 @@ constexpr const char* InkColor = "#3B3340";
 constexpr const char* NextColor = "#4CC26A";
 constexpr const char* ButtonColor = "#5AA9E6";
 constexpr const char* CoinColor = "#FFC83A";
+constexpr const char* CoinRimColor = "#E9A21F";
+constexpr const char* TitleColor = "#E8894A";
+constexpr const char* BackdropColor = "#1B2438A0";  // the table dimmed behind a window
+// The game's one face, shipped in the content with its licence (content/Fonts).
+constexpr const char* FontPath = "Fonts/Comfortaa-Bold.ttf";
 
 class ShellBuilder {
 public:
@@ -72,7 +77,8 @@ Json Image(const char* color, float cornerRadius) {
 }
 
 Json Label(const std::string& text, float size, const char* color) {
-    return Json{{"type", "Text"}, {"_text", text}, {"_fontSize", size}, {"_color", color}};
+    return Json{{"type", "Text"},  {"_text", text},         {"_fontSize", size},
+                {"_color", color}, {"_fontPath", FontPath}, {"_shrinkToFit", true}};
 }
 
 // An ease that starts fast and settles: scale pops open, fades come in quickly.
@@ -187,6 +193,33 @@ void MuteButton(ShellBuilder& b, int parent, Json rect) {
     b.Add(cross, Label("\u00D7", 70, "#FFFFFF"));
 }
 
+// A coin: a gold disc with a lighter face inside its rim.
+void CoinIcon(ShellBuilder& b, int parent, Json rect, float size) {
+    const std::size_t icon = b.Object(b.NextId(), "Coin", parent);
+    const int iconId = b.At(icon)["id"].get<int>();
+    b.Add(icon, std::move(rect));
+    b.Add(icon, Image(CoinRimColor, size * 0.5f));
+    const std::size_t face = b.Object(b.NextId(), "Face", iconId);
+    b.Add(face, Centered(size * 0.72f, size * 0.72f, 0, 0));
+    b.Add(face, Image(CoinColor, size * 0.36f));
+}
+
+// The coin total of the play screen, under the level label.
+void CoinPill(ShellBuilder& b, int parent) {
+    const std::size_t pill = b.Object(b.NextId(), "Coin Pill", parent);
+    const int pillId = b.At(pill)["id"].get<int>();
+    const int label = b.NextId();
+    b.Add(pill, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {300, 96}, {0, -200}));
+    b.Add(pill, Image(PanelColor, 48));
+    b.Add(pill, Json{{"type", "CoinCounter"}, {"_text", label}});
+    CoinIcon(b, pillId, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {76, 76}, {12, 0}), 76);
+    const std::size_t count = b.Object(b.NextId(), "Count", pillId);
+    b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-120, -16}, {40, 0}));
+    Json t = Label("0", 56, InkColor);
+    t["id"] = label;
+    b.Add(count, std::move(t));
+}
+
 }  // namespace
 
 void AddLevelShell(Json& levelTemplate) {
@@ -254,6 +287,7 @@ void AddLevelShell(Json& levelTemplate) {
         Json t = Label("Level 1", 64, InkColor);
         t["id"] = label;
         b.Add(text, std::move(t));
+        CoinPill(b, self);
         RingButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {1, 1}, {150, 150}, {-40, -55}), reload);
         MuteButton(b, self, Rect({0, 1}, {0, 1}, {0, 1}, {150, 150}, {40, -55}));
 
@@ -272,9 +306,20 @@ void AddLevelShell(Json& levelTemplate) {
         b.Add(noticeText, Label("Progress is not being saved", 38, InkColor));
     }
 
-    // Win: a panel that pops open, with the total at the top, the level's coins in the middle and
-    // "Next" at the bottom. Closed, it is invisible and of no size, so it never takes a touch.
+    // Win: the table dimmed behind a panel that pops open, with a title, the level's coins big in
+    // the middle, the total under them and "Next" at the bottom. Closed, panel and backdrop are
+    // invisible and of no size, so they never take a touch.
     {
+        const std::size_t backdrop = b.Object(b.NextId(), "Win Backdrop", canvas);
+        const int backdropId = b.At(backdrop)["id"].get<int>();
+        const int backdropGroup = b.NextId();
+        const int backdropFade = b.NextId();
+        const int backdropScale = b.NextId();
+        b.At(backdrop)["transform"] = Json{{"scale", Json::array({0, 0, 0})}};
+        b.Add(backdrop, Stretch());
+        b.Add(backdrop, Json{{"type", "CanvasGroup"}, {"id", backdropGroup}, {"_alpha", 0.0}});
+        b.Add(backdrop, Image(BackdropColor, 0));
+
         const std::size_t o = b.Object(b.NextId(), "Win Window", canvas);
         const int self = b.At(o)["id"].get<int>();
         b.At(o)["transform"] = Json{{"scale", Json::array({0, 0, 0})}};
@@ -286,13 +331,14 @@ void AddLevelShell(Json& levelTemplate) {
         const int totalText = b.NextId();
         const int levelCoins = b.NextId();
         const int total = b.NextId();
-        b.Add(o, Centered(860, 1040, 0, 40));
+        b.Add(o, Centered(860, 1000, 0, 40));
         b.Add(o, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
         b.Add(o, Image(PanelColor, 70));
         b.Add(o, Json{{"type", "WindowWin"},
                       {"id", winWindow},
                       {"_windowType", "Win"},
-                      {"_animationWindow", Json{{"_animationWindows", Json::array({fade, scale})}}},
+                      {"_animationWindow",
+                       Json{{"_animationWindows", Json::array({backdropScale, backdropFade, fade, scale})}}},
                       {"_prefabCoinSpawn", CoinIconAddress},
                       {"_buttonNext", next},
                       {"_transformCoinOnLevel", levelCoins},
@@ -302,17 +348,18 @@ void AddLevelShell(Json& levelTemplate) {
                       {"_durationSizeSpawn", 0.25},
                       {"_durationFly", 0.55},
                       {"_soundCoinTick", LevelSounds::CoinTick}});
+        // The backdrop is at full size at once and fades in a little slower than the panel.
+        b.Add(o, Scale(backdropScale, backdropId, 0.01f, 0.0f));
+        b.Add(o, Fade(backdropFade, backdropGroup, 0.4f, 0.0f));
         b.Add(o, Fade(fade, group, 0.25f, 0.0f));
         b.Add(o, Scale(scale, self, 0.4f, 0.0f));
 
-        // The total: a coin and its count, at the top of the panel.
+        // The total: a coin and its count, under the level's coins.
         b.Object(total, "Total Coins", self);
-        b.Add(objects.size() - 1, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {420, 130}, {0, -90}));
+        b.Add(objects.size() - 1, Centered(420, 130, 0, -150));
         b.Add(objects.size() - 1, Image("#F3E6CF", 65));
         {
-            const std::size_t icon = b.Object(b.NextId(), "Coin", total);
-            b.Add(icon, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {96, 96}, {20, 0}));
-            b.Add(icon, Image(CoinColor, 48));
+            CoinIcon(b, total, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {96, 96}, {20, 0}), 96);
             const std::size_t count = b.Object(b.NextId(), "Count", total);
             b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-120, 0}, {50, 0}));
             Json t = Label("0", 68, InkColor);
@@ -322,11 +369,9 @@ void AddLevelShell(Json& levelTemplate) {
 
         // The level's coins, big in the middle: the coins fly from here to the total.
         b.Object(levelCoins, "Level Coins", self);
-        b.Add(objects.size() - 1, Centered(360, 200, 0, 60));
+        b.Add(objects.size() - 1, Centered(360, 200, 0, 90));
         {
-            const std::size_t icon = b.Object(b.NextId(), "Coin", levelCoins);
-            b.Add(icon, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {150, 150}, {0, 0}));
-            b.Add(icon, Image(CoinColor, 75));
+            CoinIcon(b, levelCoins, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {150, 150}, {0, 0}), 150);
             const std::size_t count = b.Object(b.NextId(), "Count", levelCoins);
             b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-170, 0}, {85, 0}));
             Json t = Label("0", 120, InkColor);
@@ -336,13 +381,18 @@ void AddLevelShell(Json& levelTemplate) {
 
         const std::size_t button = b.Object(b.NextId(), "Next Button", self);
         const int buttonObject = b.At(button)["id"].get<int>();
-        b.Add(button, Rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {500, 160}, {0, 90}));
+        b.Add(button, Rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {500, 160}, {0, 80}));
         b.Add(button, Image(NextColor, 80));
         b.Add(button, Json{{"type", "Button"}, {"id", next}});
         b.Add(button, ClickSound());
         const std::size_t text = b.Object(b.NextId(), "Label", buttonObject);
         b.Add(text, Stretch());
         b.Add(text, Label("Next", 76, "#FFFFFF"));
+
+        // After the parts the window's code finds by their place among its children.
+        const std::size_t title = b.Object(b.NextId(), "Title", self);
+        b.Add(title, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {760, 140}, {0, -70}));
+        b.Add(title, Label("Level complete!", 78, TitleColor));
     }
 
     // Lose: nothing opens it, but it is there and wired like the others; closed like the win.

@@ -1,4 +1,6 @@
-// unroll_shots [--out DIR] [--content DIR] [--only NAME-PREFIX]
+// unroll_shots [--out DIR] [--content DIR] [--only NAME-PREFIX] [--contact-sheet FILE.png]
+// With --contact-sheet, also draws every level at rest and puts those and the pictures below on
+// one sheet, a quarter of their size each: the whole game in one image.
 // Draws the game offscreen in the moments worth looking at and writes one PNG each into DIR
 // (default: shots):
 //   rest.png               level 13 ("crossing paths") as the player first sees it
@@ -29,9 +31,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DesktopHaptics.h"
+#include "engine/render/Image.h"
+#include "tools/shots/ContactSheet.h"
 #include "tools/shots/ShotSession.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -267,21 +272,75 @@ void TutorialTwoBottom(const std::filesystem::path& content, const std::filesyst
     session.Capture(file);
 }
 
+// Every level's template in content, counted up from 1 until one is missing.
+int CountLevels(const std::filesystem::path& content) {
+    int count = 0;
+    while (std::filesystem::exists(content / "Levels" /
+                                   ("Level " + std::to_string(count + 1) + ".prefab.json"))) {
+        ++count;
+    }
+    return count;
+}
+
+// Every level at rest, then the moments already drawn into out, on one sheet.
+int WriteContactSheet(const std::filesystem::path& content, const std::filesystem::path& out,
+                      const std::vector<std::string>& moments, const std::filesystem::path& file) {
+    Tools::Shots::ContactSheet sheet(10, 4);
+    int failed = 0;
+    auto add = [&](const std::filesystem::path& picture) {
+        Engine::Image image;
+        std::string error;
+        if (!Engine::ReadImage(picture, image, error)) {
+            std::cerr << "unroll_shots: " << error << "\n";
+            ++failed;
+            return;
+        }
+        sheet.Add(image);
+    };
+    const int levels = CountLevels(content);
+    for (int level = 1; level <= levels; ++level) {
+        const auto picture = out / ("level-" + std::to_string(level) + ".png");
+        try {
+            ShotSession session(content, level);
+            session.StepSeconds(0.5f);
+            session.Capture(picture);
+            add(picture);
+        } catch (const std::exception& e) {
+            std::cerr << "unroll_shots: level " << level << ": " << e.what() << "\n";
+            ++failed;
+        }
+    }
+    for (const std::string& moment : moments) {
+        add(out / (moment + ".png"));
+    }
+    std::string error;
+    if (!Engine::WritePng(sheet.Compose(), file, error)) {
+        std::cerr << "unroll_shots: " << error << "\n";
+        return failed + 1;
+    }
+    std::cout << "wrote " << file.string() << " (" << levels << " levels, " << moments.size()
+              << " moments)\n";
+    return failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path out = "shots";
     std::filesystem::path content = UNROLL_CONTENT_DIR;
     std::string only;
+    std::filesystem::path contactSheet;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--out" || arg == "--content") && i + 1 < argc) {
             (arg == "--out" ? out : content) = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
             only = argv[++i];
+        } else if (arg == "--contact-sheet" && i + 1 < argc) {
+            contactSheet = argv[++i];
         } else {
-            std::cerr
-                << "usage: unroll_shots [--out <dir>] [--content <content dir>] [--only <name prefix>]\n";
+            std::cerr << "usage: unroll_shots [--out <dir>] [--content <content dir>] [--only <name prefix>] "
+                         "[--contact-sheet <file.png>]\n";
             return 2;
         }
     }
@@ -307,6 +366,7 @@ int main(int argc, char** argv) {
                  {"stickman-cheer", StickmanCheer},
                  {"stickman-happy", StickmanHappy}};
     int failed = 0;
+    std::vector<std::string> drawn;
     for (const auto& [name, shoot] : shots) {
         if (std::string(name).rfind(only, 0) != 0) {
             continue;
@@ -314,11 +374,15 @@ int main(int argc, char** argv) {
         const auto file = out / (std::string(name) + ".png");
         try {
             shoot(content, file);
+            drawn.emplace_back(name);
             std::cout << "wrote " << file.string() << "\n";
         } catch (const std::exception& e) {
             std::cerr << "unroll_shots: " << name << ": " << e.what() << "\n";
             ++failed;
         }
+    }
+    if (!contactSheet.empty()) {
+        failed += WriteContactSheet(content, out, drawn, contactSheet);
     }
     return failed == 0 ? 0 : 1;
 }
