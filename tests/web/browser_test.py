@@ -36,7 +36,7 @@ import serve  # noqa: E402
 WIDTH, HEIGHT = 540, 960
 PAGE_TIMEOUT = 90.0  # seconds for one page to reach the awaited state; a software renderer is slow
 # Where level 1's one roll stands on a 540 x 960 page, in CSS pixels.
-LEVEL1_ROLL = (270, 610)
+LEVEL1_ROLL = (228, 590)
 # The page's own background (web/index.html): a screenshot of only this is the loading screen.
 PAGE_BACKGROUND = (0xF3, 0xE9, 0xDC)
 
