@@ -8,8 +8,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <version>
 
 namespace App {
 
@@ -85,9 +87,21 @@ CLI::Validator WholeNumberIn(std::int64_t low, std::int64_t high) {
 std::optional<float> ParseFrameTime(const std::string& text) {
     float value = 0.0f;
     const char* end = text.data() + text.size();
+#if defined(__cpp_lib_to_chars)
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0f ||
-        value > MaxFixedDt) {
+    const bool whole = ec == std::errc() && ptr == end;
+#else
+    // The browser build's libc++ has no from_chars for floats. strtof in the "C" locale reads the
+    // same decimal forms; it also reads hexadecimal and "inf", which the digits-only look refuses
+    // first, as from_chars does.
+    const bool plain = text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+    char* stop = nullptr;
+    if (plain && !text.empty()) {
+        value = std::strtof(text.c_str(), &stop);
+    }
+    const bool whole = plain && stop == end;
+#endif
+    if (text.empty() || !whole || !std::isfinite(value) || value <= 0.0f || value > MaxFixedDt) {
         return std::nullopt;
     }
     return value;

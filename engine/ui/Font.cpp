@@ -120,7 +120,13 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
             path.string(), "",
             "cannot open the font file (on Debian the DejaVu fonts come with the package fonts-dejavu-core)");
     }
-    std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In large blocks: a character at a time costs a call out to the file system per buffer
+    // refill in the browser, where this read was a visible part of the start.
+    std::vector<unsigned char> data;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        data.insert(data.end(), block, block + in.gcount());
+    }
     return FromMemory(path, std::move(data));
 }
 
