@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace Engine::Internal {
 
@@ -31,6 +32,10 @@ constexpr int TriggerGroup = 8;
 constexpr int EveryGroup = StaticGroup | KinematicGroup | DynamicGroup | TriggerGroup;
 constexpr int StaticMask = DynamicGroup | TriggerGroup;
 constexpr int KinematicMask = DynamicGroup | TriggerGroup;
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+}
 
 const char* HookName(int kind) {
     switch (kind) {
@@ -110,6 +115,7 @@ PhysicsScene::PhysicsScene()
 PhysicsScene::~PhysicsScene() {
     // Everything registered has normally left by now (components unregister when disabled, and the
     // world tears scenes down before its modules); whatever is left is cut loose here.
+    FlushDepartures();
     for (auto& entry : _colliders) {
         if (entry->Object) {
             _world->removeCollisionObject(entry->Object.get());
@@ -144,7 +150,7 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     const auto slot = static_cast<std::size_t>(collider._slot);
     ColliderEntry& entry = *_colliders[slot];
     TearDown(entry);
-    ForgetPairsOf(entry.Id);
+    _departedIds.push_back(entry.Id);
     if (slot + 1 != _colliders.size()) {
         _colliders[slot] = std::move(_colliders.back());
         _colliders[slot]->Owner->_slot = static_cast<std::int32_t>(slot);
@@ -181,12 +187,11 @@ void PhysicsScene::RemoveBody(RigidBody& body) {
         child->Dirty = true;
     }
     entry.Children.clear();
-    for (auto& c : _colliders) {
-        if (c->AttachedBody == &body) {
-            c->AttachedBody = nullptr;
-            c->Dirty = true;
-        }
+    for (ColliderEntry* c : entry.Attached) {
+        c->AttachedBody = nullptr;
+        c->Dirty = true;
     }
+    entry.Attached.clear();
     DestroyBodyObjects(entry);
     if (slot + 1 != _bodies.size()) {
         _bodies[slot] = std::move(_bodies.back());
@@ -232,6 +237,10 @@ PhysicsScene::BodyEntry* PhysicsScene::ResolveBody(const Collider& collider) con
 }
 
 void PhysicsScene::Sync() {
+    FlushDepartures();
+    // Rebuilds inside Sync take their old objects out at once, in the order they always did:
+    // Bullet's pair cache then changes exactly as it did before departures were batched.
+    _syncing = true;
     if (_structureDirty) {
         _structureDirty = false;
         if (_resolveAll) {
@@ -263,7 +272,7 @@ void PhysicsScene::Sync() {
             } else {
                 BuildStandAlone(*e);
             }
-            e->AttachedBody = body != nullptr ? body->Owner : nullptr;
+            AttachTo(*e, body);
         }
         for (auto& b : _bodies) {
             if (b->Dirty) {
@@ -279,13 +288,97 @@ void PhysicsScene::Sync() {
             PushStandAloneTransform(*e);
         }
     }
+    _syncing = false;
+}
+
+void PhysicsScene::AttachTo(ColliderEntry& entry, BodyEntry* body) {
+    Detach(entry);
+    if (body != nullptr) {
+        entry.AttachedBody = body->Owner;
+        body->Attached.push_back(&entry);
+    }
+}
+
+void PhysicsScene::Detach(ColliderEntry& entry) {
+    if (entry.AttachedBody == nullptr) {
+        return;
+    }
+    // Attached only to a body registered here: RemoveBody lets go of its colliders first.
+    assert(entry.AttachedBody->_scene == this && "a collider attached to a body that left");
+    std::erase(_bodies[static_cast<std::size_t>(entry.AttachedBody->_slot)]->Attached, &entry);
+    entry.AttachedBody = nullptr;
+}
+
+void PhysicsScene::Depart(Departure departure) {
+    if (departure.Object) {
+        // Nothing reaches the entry it stood for through it any more.
+        departure.Object->setUserPointer(nullptr);
+        departure.Object->setUserIndex(0);
+    }
+    _departures.push_back(std::move(departure));
+    if (_syncing) {
+        FlushDepartures();
+    }
+}
+
+namespace {
+
+// Marks the pairs of departing objects for removal in one walk of Bullet's pair cache.
+class DepartingPairs final : public btOverlapCallback {
+public:
+    bool processOverlap(btBroadphasePair& pair) override {
+        return IsDeparting(pair.m_pProxy0) || IsDeparting(pair.m_pProxy1);
+    }
+
+private:
+    static bool IsDeparting(const btBroadphaseProxy* proxy) {
+        return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex2() == DepartingMark;
+    }
+
+public:
+    static constexpr int DepartingMark = 0x44455054;  // "DEPT"
+};
+
+// Below this many departures at once, each leaves on its own: one walk of the pair cache per
+// object costs less than marking.
+constexpr std::size_t BatchedDepartures = 32;
+
+}  // namespace
+
+void PhysicsScene::FlushDepartures() {
+    if (!_departures.empty()) {
+        if (_departures.size() >= BatchedDepartures) {
+            for (Departure& d : _departures) {
+                d.Object->setUserIndex2(DepartingPairs::DepartingMark);
+            }
+            DepartingPairs departing;
+            _broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&departing, _dispatcher.get());
+        }
+        for (Departure& d : _departures) {
+            if (auto* rigid = btRigidBody::upcast(d.Object.get())) {
+                _world->removeRigidBody(rigid);
+            } else {
+                _world->removeCollisionObject(d.Object.get());
+            }
+        }
+        _departures.clear();
+    }
+    if (!_departedIds.empty()) {
+        std::sort(_departedIds.begin(), _departedIds.end());
+        auto departed = [this](std::uint32_t id) {
+            return std::binary_search(_departedIds.begin(), _departedIds.end(), id);
+        };
+        std::erase_if(_pairs, [&](const Pair& p) { return departed(p.IdA) || departed(p.IdB); });
+        _departedIds.clear();
+    }
 }
 
 void PhysicsScene::TearDown(ColliderEntry& entry) {
     if (entry.Mode == Built::StandAlone) {
-        _world->removeCollisionObject(entry.Object.get());
-        entry.Object.reset();
-        entry.Shape.reset();
+        Departure d;
+        d.Object = std::move(entry.Object);
+        d.Shape = std::move(entry.Shape);
+        Depart(std::move(d));
     } else if (entry.Mode == Built::Child && entry.Body != nullptr) {
         // The compound keeps its child shapes until the body is rebuilt at the next Sync; no query
         // runs before that.
@@ -295,7 +388,7 @@ void PhysicsScene::TearDown(ColliderEntry& entry) {
     }
     entry.Mode = Built::Nothing;
     entry.Body = nullptr;
-    entry.AttachedBody = nullptr;
+    Detach(entry);
 }
 
 void PhysicsScene::BuildStandAlone(ColliderEntry& entry) {
@@ -319,13 +412,19 @@ void PhysicsScene::BuildStandAlone(ColliderEntry& entry) {
     _world->addCollisionObject(&object, trigger ? TriggerGroup : StaticGroup,
                                trigger ? EveryGroup : StaticMask);
     entry.Mode = Built::StandAlone;
+    entry.Moved = _generation;
 }
 
 void PhysicsScene::DestroyBodyObjects(BodyEntry& body) {
     if (body.Rigid) {
-        _world->removeRigidBody(body.Rigid.get());
-        body.Rigid.reset();
+        // The body holds its compound and that the shapes: they leave together.
+        Departure d;
+        d.Object = std::move(body.Rigid);
+        d.Compound = std::move(body.Compound);
+        d.Shapes = std::move(body.Shapes);
+        Depart(std::move(d));
     }
+    body.Rigid.reset();
     body.Compound.reset();
     body.Shapes.clear();
 }
@@ -338,6 +437,7 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
     body.Stamp = t.ChangeStamp();
     body.Scale = t.LossyScale();
     body.Kinematic = rb._isKinematic;
+    body.Moved = _generation;
     rb._velocityChanged = false;
     if (body.Kinematic && body.Children.empty()) {
         return;  // nothing to push and nothing to fall: its triggers stand alone
@@ -353,6 +453,7 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
             const Transform& ct = c.GetTransform();
             child->Scale = ct.LossyScale();
             child->RelativeStamp = ct.ChangeStamp() - body.Stamp;
+            child->Moved = _generation;
             body.Shapes.push_back(MakeShape(c.Shape(), child->Scale));
             body.Compound->addChildShape(toBody * ShapeWorldTransform(c), body.Shapes.back().get());
         }
@@ -387,6 +488,7 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
         mask = 0;
     }
     _world->addRigidBody(&r, group, mask);
+    body.LastWorld = r.getWorldTransform();
     if (body.Kinematic) {
         r.forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -439,6 +541,7 @@ void PhysicsScene::PushBodyTransform(BodyEntry& body) {
                 moved = true;
             }
             child.RelativeStamp = relative;
+            child.Moved = _generation;
             body.Compound->updateChildTransform(static_cast<int>(i),
                                                 toBody * ShapeWorldTransform(*child.Owner), false);
         }
@@ -474,10 +577,12 @@ void PhysicsScene::PushStandAloneTransform(ColliderEntry& entry) {
         RigidBody* attached = entry.AttachedBody;
         TearDown(entry);
         BuildStandAlone(entry);
-        entry.AttachedBody = attached;
+        AttachTo(entry,
+                 attached != nullptr ? _bodies[static_cast<std::size_t>(attached->_slot)].get() : nullptr);
         return;
     }
     entry.Stamp = stamp;
+    entry.Moved = _generation;
     entry.Object->setWorldTransform(ShapeWorldTransform(*entry.Owner));
     _world->updateSingleAabb(entry.Object.get());
 }
@@ -489,6 +594,12 @@ void PhysicsScene::WriteBack() {
         }
         RigidBody& rb = *body->Owner;
         const btRigidBody& r = *body->Rigid;
+        // Whatever moved it (the step, a push from its transform, a ray cast's sync), its trigger
+        // pairs are tested again.
+        if (!SameBits(r.getWorldTransform(), body->LastWorld)) {
+            body->LastWorld = r.getWorldTransform();
+            body->Moved = _generation;
+        }
         if (!body->Kinematic && r.isActive()) {
             Transform& t = rb.GetTransform();
             const btTransform& world = r.getWorldTransform();
@@ -551,6 +662,25 @@ bool BoundsOverlap(const btVector3& minA, const btVector3& maxA, const btVector3
 
 }  // namespace
 
+std::uint64_t PhysicsScene::KeyOf(const ColliderEntry& a, const ColliderEntry& b) {
+    return a.Id < b.Id ? (std::uint64_t{a.Id} << 32) | b.Id : (std::uint64_t{b.Id} << 32) | a.Id;
+}
+
+bool PhysicsScene::TestOverlap(std::uint64_t key, bool unmoved, const btConvexShape& a, const btTransform& ta,
+                               const btConvexShape& b, const btTransform& tb) {
+    if (unmoved) {
+        if (auto it = _overlaps.find(key); it != _overlaps.end()) {
+            ++_overlapsReused;
+            _nextOverlaps.emplace(key, it->second);
+            return it->second;
+        }
+    }
+    ++_overlapTests;
+    const bool overlap = Overlap(a, ta, b, tb);
+    _nextOverlaps.emplace(key, overlap);
+    return overlap;
+}
+
 void PhysicsScene::AddPair(const ColliderEntry& a, const ColliderEntry& b) {
     if (a.AttachedBody != nullptr && a.AttachedBody == b.AttachedBody) {
         return;  // the colliders of one body never meet each other
@@ -567,10 +697,12 @@ void PhysicsScene::CollectPairs() {
         const auto& trigger = *static_cast<const ColliderEntry*>(triggerObject->getUserPointer());
         const auto& triggerShape = *static_cast<const btConvexShape*>(trigger.Shape.get());
         const btTransform& triggerWorld = triggerObject->getWorldTransform();
+        const bool triggerMoved = trigger.Moved == _generation;
         if (otherObject->getUserIndex() == ColliderTag) {
             const auto& other = *static_cast<const ColliderEntry*>(otherObject->getUserPointer());
-            if (Overlap(triggerShape, triggerWorld, *static_cast<const btConvexShape*>(other.Shape.get()),
-                        otherObject->getWorldTransform())) {
+            if (TestOverlap(KeyOf(trigger, other), !triggerMoved && other.Moved != _generation, triggerShape,
+                            triggerWorld, *static_cast<const btConvexShape*>(other.Shape.get()),
+                            otherObject->getWorldTransform())) {
                 AddPair(trigger, other);
             }
             continue;
@@ -584,19 +716,26 @@ void PhysicsScene::CollectPairs() {
         btVector3 triggerMax;
         triggerShape.getAabb(triggerWorld, triggerMin, triggerMax);
         const btTransform& bodyWorld = otherObject->getWorldTransform();
+        const bool bodyMoved = body.Moved == _generation;
         for (int i = 0; i < body.Compound->getNumChildShapes(); ++i) {
             const auto& childShape = *static_cast<const btConvexShape*>(body.Compound->getChildShape(i));
             const btTransform childWorld = bodyWorld * body.Compound->getChildTransform(i);
             btVector3 childMin;
             btVector3 childMax;
             childShape.getAabb(childWorld, childMin, childMax);
+            const ColliderEntry& child = *body.Children[static_cast<std::size_t>(i)];
             if (BoundsOverlap(triggerMin, triggerMax, childMin, childMax) &&
-                Overlap(triggerShape, triggerWorld, childShape, childWorld)) {
-                AddPair(trigger, *body.Children[static_cast<std::size_t>(i)]);
+                TestOverlap(KeyOf(trigger, child), !triggerMoved && !bodyMoved && child.Moved != _generation,
+                            triggerShape, triggerWorld, childShape, childWorld)) {
+                AddPair(trigger, child);
             }
         }
     }
     _candidates.clear();
+    // Answers of pairs that are no longer candidates are dropped with the old map.
+    _overlaps.swap(_nextOverlaps);
+    _nextOverlaps.clear();
+    ++_generation;
     std::sort(_current.begin(), _current.end(), [](const Pair& x, const Pair& y) { return x.Key < y.Key; });
     _current.erase(std::unique(_current.begin(), _current.end(),
                                [](const Pair& x, const Pair& y) { return x.Key == y.Key; }),
@@ -605,10 +744,6 @@ void PhysicsScene::CollectPairs() {
 
 bool PhysicsScene::IsRegistered(const Collider* collider, std::uint32_t id) const {
     return collider->_scene == this && _colliders[static_cast<std::size_t>(collider->_slot)]->Id == id;
-}
-
-void PhysicsScene::ForgetPairsOf(std::uint32_t id) {
-    std::erase_if(_pairs, [id](const Pair& p) { return p.IdA == id || p.IdB == id; });
 }
 
 void PhysicsScene::ReportPairs(World& world) {

@@ -13,7 +13,14 @@
 //   - each trigger (with or without a body) and each body-less solid collider: a btCollisionObject
 //     of its own that follows its object's transform. Triggers carry CF_NO_CONTACT_RESPONSE.
 // Trigger overlaps are tested by us (a GJK distance test per pair of bounds that overlap), not by
-// Bullet's contact generation: a yes or no is all a trigger needs, and it costs a fraction.
+// Bullet's contact generation: a yes or no is all a trigger needs, and it costs a fraction. A pair
+// neither of whose sides moved or was rebuilt since the last step keeps the last step's answer, so
+// a table of resting rolls costs no tests.
+//
+// Departures are batched: a collider or body that leaves hands its Bullet objects to a list, and
+// the next Sync (or FlushDepartures, at the end of every frame) takes them all out of Bullet with
+// one walk over its pair cache and forgets their trigger pairs with one walk over ours, so tearing
+// a level down is linear in its colliders instead of quadratic.
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -23,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -52,6 +60,11 @@ public:
 
     // Sync, step, write back, report trigger pairs.
     void Step(World& world, float dt);
+    // Takes what left since the last Sync out of Bullet (the world calls it at the end of a frame).
+    void FlushDepartures();
+    // Trigger pairs of the last step tested again, and answered from the last answer.
+    std::size_t OverlapTests() const { return _overlapTests; }
+    std::size_t OverlapsReused() const { return _overlapsReused; }
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                       bool hitTriggers);
 
@@ -72,6 +85,8 @@ public:
         Vec3 Scale{1.0f};
         // Child: the change stamp of the path from the body's object down to this collider's.
         std::uint64_t RelativeStamp = 0;
+        // The pair generation in which its Bullet placement or shape last changed.
+        std::uint64_t Moved = 0;
     };
 
     struct BodyEntry {
@@ -84,6 +99,11 @@ public:
         bool Kinematic = false;  // as built
         std::uint64_t Stamp = 0;
         Vec3 Scale{1.0f};
+        // Stand-alone colliders (triggers) that belong to this body.
+        std::vector<ColliderEntry*> Attached;
+        // The pair generation in which the body's Bullet placement last changed, and that placement.
+        std::uint64_t Moved = 0;
+        btTransform LastWorld = btTransform::getIdentity();
     };
 
     // The collider behind a Bullet object and a compound child index (-1 when not a compound).
@@ -122,7 +142,12 @@ private:
     void ReportPairs(World& world);
     void Send(World& world, Collider& receiver, Collider& other, Contact kind);
     bool IsRegistered(const Collider* collider, std::uint32_t id) const;
-    void ForgetPairsOf(std::uint32_t id);
+    void AttachTo(ColliderEntry& entry, BodyEntry* body);
+    void Detach(ColliderEntry& entry);  // from the body it was attached to
+    static std::uint64_t KeyOf(const ColliderEntry& a, const ColliderEntry& b);
+    // Whether a and b overlap, from the last step's answer when neither moved since.
+    bool TestOverlap(std::uint64_t key, bool unmoved, const btConvexShape& a, const btTransform& ta,
+                     const btConvexShape& b, const btTransform& tb);
 
     // Bullet's parts, in the order they are built (and torn down in reverse).
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
@@ -138,6 +163,26 @@ private:
     std::uint32_t _nextId = 1;
     bool _structureDirty = false;  // something was flagged since the last Sync
     bool _resolveAll = false;      // a body came or went: colliders may belong elsewhere now
+
+    // Bullet objects that left since the last Sync (with the shapes they hold), and the ids of the
+    // colliders whose trigger pairs are still to be forgotten.
+    struct Departure {
+        std::unique_ptr<btCollisionObject> Object;
+        std::unique_ptr<btCollisionShape> Shape;
+        std::vector<std::unique_ptr<btCollisionShape>> Shapes;
+        std::unique_ptr<btCompoundShape> Compound;
+    };
+    void Depart(Departure departure);
+    std::vector<Departure> _departures;
+    bool _syncing = false;
+    std::vector<std::uint32_t> _departedIds;
+
+    // Bumped after every pair collection; an entry whose Moved equals it moved since the last one.
+    std::uint64_t _generation = 1;
+    std::unordered_map<std::uint64_t, bool> _overlaps;  // last step's answers, by pair key
+    std::unordered_map<std::uint64_t, bool> _nextOverlaps;
+    std::size_t _overlapTests = 0;
+    std::size_t _overlapsReused = 0;
 
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> _candidates;
     std::vector<Pair> _pairs;  // overlapping trigger pairs of the last step, sorted by Key
