@@ -6,6 +6,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/FontLibrary.h"
 
 #include <chrono>
 #include <string>
@@ -77,6 +78,9 @@ StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& op
             // A fixed frame time promises the same run on every machine: loads may not race the frames.
             if (auto* assets = world.FindModule<Engine::AssetSystem>()) {
                 assets->WaitForWorker();
+            }
+            if (const auto* fonts = world.FindModule<Engine::FontLibrary>()) {
+                fonts->WaitForAtlases();
             }
         }
         world.Step(dt);

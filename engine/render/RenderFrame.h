@@ -75,8 +75,10 @@ struct OverlayQuad {
     float CornerRadius = 0.0f;  // screen pixels; corners are rounded smoothly
     Vec2 UvMin{0.0f};
     Vec2 UvMax{1.0f};
-    std::string Texture;  // Fill::Texture: the texture's name, as a material names one
-    AlphaAtlas Atlas;     // Fill::Glyphs
+    std::string Texture;    // Fill::Texture: the texture's name, as a material names one
+    AlphaAtlas Atlas;       // Fill::Glyphs
+    bool Gradient = false;  // Tint at the bottom edge fading to TintTop at the top one
+    Color TintTop;
 };
 
 struct RenderFrame {

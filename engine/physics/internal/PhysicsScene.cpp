@@ -638,7 +638,7 @@ void PhysicsScene::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     // Only stand-alone colliders are triggers, so the trigger side knows its scene.
     const btCollisionObject* trigger = o0->hasContactResponse() ? o1 : o0;
     PhysicsScene& scene = *static_cast<const ColliderEntry*>(trigger->getUserPointer())->Owner->_scene;
-    scene._candidates.emplace_back(trigger, trigger == o0 ? o1 : o0);
+    scene._candidates.push_back({trigger, trigger == o0 ? o1 : o0, &pair});
 }
 
 namespace {
@@ -693,16 +693,30 @@ void PhysicsScene::AddPair(const ColliderEntry& a, const ColliderEntry& b) {
 
 void PhysicsScene::CollectPairs() {
     _current.clear();
-    for (const auto& [triggerObject, otherObject] : _candidates) {
+    for (const Candidate& candidate : _candidates) {
+        const btCollisionObject* triggerObject = candidate.Trigger;
+        const btCollisionObject* otherObject = candidate.Other;
         const auto& trigger = *static_cast<const ColliderEntry*>(triggerObject->getUserPointer());
         const auto& triggerShape = *static_cast<const btConvexShape*>(trigger.Shape.get());
         const btTransform& triggerWorld = triggerObject->getWorldTransform();
         const bool triggerMoved = trigger.Moved == _generation;
         if (otherObject->getUserIndex() == ColliderTag) {
             const auto& other = *static_cast<const ColliderEntry*>(otherObject->getUserPointer());
-            if (TestOverlap(KeyOf(trigger, other), !triggerMoved && other.Moved != _generation, triggerShape,
-                            triggerWorld, *static_cast<const btConvexShape*>(other.Shape.get()),
-                            otherObject->getWorldTransform())) {
+            // Two stand-alone objects: Bullet's pair itself keeps the last answer (0 none, 1 apart,
+            // 2 overlapping) for as long as their bounds overlap; a new pair starts at 0.
+            int& last = candidate.Pair->m_internalTmpValue;
+            bool overlap = false;
+            if (last != 0 && !triggerMoved && other.Moved != _generation) {
+                ++_overlapsReused;
+                overlap = last == 2;
+            } else {
+                ++_overlapTests;
+                overlap =
+                    Overlap(triggerShape, triggerWorld, *static_cast<const btConvexShape*>(other.Shape.get()),
+                            otherObject->getWorldTransform());
+                last = overlap ? 2 : 1;
+            }
+            if (overlap) {
                 AddPair(trigger, other);
             }
             continue;
@@ -732,7 +746,7 @@ void PhysicsScene::CollectPairs() {
         }
     }
     _candidates.clear();
-    // Answers of pairs that are no longer candidates are dropped with the old map.
+    // Answers of compound children that are no longer candidates are dropped with the old map.
     _overlaps.swap(_nextOverlaps);
     _nextOverlaps.clear();
     ++_generation;
@@ -786,7 +800,7 @@ void PhysicsScene::Send(World& world, Collider& receiver, Collider& other, Conta
     // By index: a hook may add components.
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
-        if (!c.IsActiveAndEnabled()) {
+        if (!c.HasTriggerHooks() || !c.IsActiveAndEnabled()) {
             continue;
         }
         try {

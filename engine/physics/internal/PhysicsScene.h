@@ -179,12 +179,21 @@ private:
 
     // Bumped after every pair collection; an entry whose Moved equals it moved since the last one.
     std::uint64_t _generation = 1;
-    std::unordered_map<std::uint64_t, bool> _overlaps;  // last step's answers, by pair key
+    // Last step's answers for trigger against compound child, by pair key (the answers between
+    // stand-alone objects live in Bullet's pairs).
+    std::unordered_map<std::uint64_t, bool> _overlaps;
     std::unordered_map<std::uint64_t, bool> _nextOverlaps;
     std::size_t _overlapTests = 0;
     std::size_t _overlapsReused = 0;
 
-    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> _candidates;
+    // Pairs of bounds with a trigger in them, from this step's dispatch; the Bullet pair stays
+    // where it is until CollectPairs (nothing adds or removes pairs in between).
+    struct Candidate {
+        const btCollisionObject* Trigger;
+        const btCollisionObject* Other;
+        btBroadphasePair* Pair;
+    };
+    std::vector<Candidate> _candidates;
     std::vector<Pair> _pairs;  // overlapping trigger pairs of the last step, sorted by Key
     std::vector<Pair> _current;
     std::vector<PairEvent> _events;

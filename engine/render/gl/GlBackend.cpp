@@ -79,8 +79,8 @@ void AddOverlayQuad(const OverlayQuad& q, std::vector<OverlayVertex>& out) {
     const float x1 = q.Box.X + q.Box.Width;
     const float y1 = q.Box.Y + q.Box.Height;
     const float mode = glyph ? 1.0f : 0.0f;
-    const Color c = q.Tint;
     auto v = [&](float x, float y, float u, float vv, float lx, float ly) {
+        const Color c = q.Gradient && ly > 0.0f ? q.TintTop : q.Tint;
         out.push_back({x, y, u, vv, lx, ly, hw, hh, q.CornerRadius, mode, c.R, c.G, c.B, c.A});
     };
     v(x0, y0, u0, vBottom, -hw, -hh);
