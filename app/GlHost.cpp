@@ -187,6 +187,10 @@ bool GlHost::PumpEvents(Engine::World& world) {
 
 void GlHost::EndFrame(Engine::World& world) {
     ++_framesEnded;
+    if (_framesEnded == 1) {
+        // Start-up time is measured from here (and from "The first level is ready").
+        Engine::Log::Info("The first frame is drawn");
+    }
     if (_captureFrame == 0 || _captureFrame == _framesEnded) {
         const Engine::Screen& screen = Engine::Screen::Of(world);
         _captured = _renderer->Backend().ReadPixels(screen.Width(), screen.Height());

@@ -14,6 +14,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 namespace Engine::Internal {
 
@@ -100,7 +101,8 @@ private:
 PhysicsScene::PhysicsScene()
     : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
-      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _pairCache(std::make_unique<PairCache>()),
+      _broadphase(std::make_unique<btDbvtBroadphase>(_pairCache.get())),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get())),
@@ -323,22 +325,6 @@ void PhysicsScene::Depart(Departure departure) {
 
 namespace {
 
-// Marks the pairs of departing objects for removal in one walk of Bullet's pair cache.
-class DepartingPairs final : public btOverlapCallback {
-public:
-    bool processOverlap(btBroadphasePair& pair) override {
-        return IsDeparting(pair.m_pProxy0) || IsDeparting(pair.m_pProxy1);
-    }
-
-private:
-    static bool IsDeparting(const btBroadphaseProxy* proxy) {
-        return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex2() == DepartingMark;
-    }
-
-public:
-    static constexpr int DepartingMark = 0x44455054;  // "DEPT"
-};
-
 // Below this many departures at once, each leaves on its own: one walk of the pair cache per
 // object costs less than marking.
 constexpr std::size_t BatchedDepartures = 32;
@@ -348,11 +334,13 @@ constexpr std::size_t BatchedDepartures = 32;
 void PhysicsScene::FlushDepartures() {
     if (!_departures.empty()) {
         if (_departures.size() >= BatchedDepartures) {
-            for (Departure& d : _departures) {
-                d.Object->setUserIndex2(DepartingPairs::DepartingMark);
+            std::unordered_set<const btBroadphaseProxy*> proxies;
+            proxies.reserve(_departures.size());
+            for (const Departure& d : _departures) {
+                proxies.insert(d.Object->getBroadphaseHandle());
             }
-            DepartingPairs departing;
-            _broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&departing, _dispatcher.get());
+            _pairCache->RemovePairsOf(proxies, _dispatcher.get());
+            _pairCache->SetLeavingWithoutPairs(true);
         }
         for (Departure& d : _departures) {
             if (auto* rigid = btRigidBody::upcast(d.Object.get())) {
@@ -361,6 +349,7 @@ void PhysicsScene::FlushDepartures() {
                 _world->removeCollisionObject(d.Object.get());
             }
         }
+        _pairCache->SetLeavingWithoutPairs(false);
         _departures.clear();
     }
     if (!_departedIds.empty()) {

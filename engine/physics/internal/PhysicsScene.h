@@ -24,6 +24,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PairCache.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -152,6 +153,7 @@ private:
     // Bullet's parts, in the order they are built (and torn down in reverse).
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<PairCache> _pairCache;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
