@@ -11,7 +11,9 @@
 #include "UI/Windows/Win/WindowWin.h"
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
+#include "app/OrderCheck.h"
 #include "app/StartUpCheck.h"
+#include "app/StickmanCheck.h"
 #include "app/TutorialCheck.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Catalog.h"
@@ -141,6 +143,12 @@ std::string Play(const std::filesystem::path& contentDir, int level, const std::
     } else if (won.TutorialStepsDone < won.TutorialSteps) {
         fault = "the automated player won it, but its tutorial stopped at step " +
                 std::to_string(won.TutorialStepsDone + 1) + " of " + std::to_string(won.TutorialSteps);
+    } else if (Gameplay::GameController* controller = AutoPlayer::FindController(world)) {
+        // Won, but the figures must have done their part: a stickman roll no figure took finishes
+        // like any roll.
+        for (const std::string& f : StickmanCheck::CheckPlayed(controller->GetObject())) {
+            fault += (fault.empty() ? "" : "; ") + f;
+        }
     }
     world.Shutdown();
     return fault;
@@ -152,6 +160,7 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
     int errors = 0;
     int total = 0;
     std::vector<int> templates;
+    std::vector<int> tutorials;
     {
         Engine::World world;
         world.GetApplication().SetContentPath(contentDir);
@@ -164,6 +173,7 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
         }
         auto catalog = Await(world, assets, assets.Initialize());
         total = startUp.Levels->TotalLevels;
+        tutorials = startUp.Levels->LevelsWithTutorial;
         for (const Engine::CatalogEntry& entry : catalog.Result()->Entries()) {
             if (const auto n = Services::AssetManagement::AssetAddress::LevelOfAddress(entry.Address)) {
                 templates.push_back(*n);
@@ -186,9 +196,12 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
             }
             const auto& tutorials = startUp.Levels->LevelsWithTutorial;
             const bool listed = std::find(tutorials.begin(), tutorials.end(), n) != tutorials.end();
-            auto faults = CheckShape(*level.Result());
+            std::vector<std::string> faults = CheckShape(*level.Result());
             for (std::string& fault : CheckTutorial(*level.Result(), listed)) {
                 faults.push_back(std::move(fault));
+            }
+            for (std::string& f : StickmanCheck::CheckShape(level.Result()->Root())) {
+                faults.push_back(std::move(f));
             }
             for (const std::string& fault : faults) {
                 out << address << ": " << fault << "\n";
@@ -207,7 +220,13 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
     const auto dataDir =
         std::filesystem::temp_directory_path() / ("unroll-check-" + std::to_string(std::random_device{}()));
     for (int n = 1; n <= total; ++n) {
-        const std::string fault = Play(contentDir, n, dataDir / std::to_string(n));
+        std::string fault = Play(contentDir, n, dataDir / std::to_string(n));
+        // From level 3 on a level is a puzzle: some order of taps must be wrong. Tutorials teach.
+        const bool tutorial = std::find(tutorials.begin(), tutorials.end(), n) != tutorials.end();
+        if (fault.empty() && n >= 3 && !tutorial) {
+            fault =
+                OrderCheck::CheckAWrongOrderBacksUp(contentDir, n, dataDir / ("order-" + std::to_string(n)));
+        }
         if (!fault.empty()) {
             out << Services::AssetManagement::AssetAddress::GetLevelAssetAddress(n) << ": " << fault << "\n";
             ++errors;
@@ -217,7 +236,9 @@ int RunLevelCheck(const std::filesystem::path& contentDir, std::ostream& out) {
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     if (errors == 0) {
-        out << "checked " << total << " levels: every one was won by the automated player\n";
+        out << "checked " << total
+            << " levels: every one was won by the automated player, and from "
+               "level 3 on a wrong order backs up\n";
     }
     return errors;
 }

@@ -1,7 +1,10 @@
 // The whole game, headless, started in this process the way build/bin/unroll starts it (same
 // set-up, fixed frame time of 1/60 s, loads finished before each frame as under --fixed-dt):
 //
-//   BM_PlayFrameLevel15          one World::Step of level 15 while rolls are in motion
+//   BM_PlayFrameWholeTable       one World::Step of level 50 (ten rolls, the most of any level)
+//                                while rolls are in motion
+//   BM_PlayFrameStickmanWalking  one World::Step of level 19, the busiest level with a stick figure,
+//                                while the figure turns and walks its roll to the cabin
 //   BM_NextLevelCachedTemplate   NextLevel() with the level's template already in the factory's cache
 //   BM_ColdStartToGameLoop       a new world to GameLoopState on the real content, no save file
 //   BM_ProcessHeadlessSixFrames  the executable: exec, start-up, six frames, clean shutdown, exit
@@ -19,6 +22,7 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/MainGameplayFactory.h"
 #include "Infrastructure/Factory/Interface/ILevelFactory.h"
@@ -294,7 +298,8 @@ public:
                 why = "the level has no rolls";
                 return false;
             }
-            const bool won = std::all_of(rolls.begin(), rolls.end(), [](auto* r) { return r->IsFinish(); });
+            // A roll a figure still carries holds the win back like one on the table.
+            const bool won = std::all_of(rolls.begin(), rolls.end(), [](auto* r) { return r->IsCleared(); });
             if (won || _game.Now() - _levelStart > MaxSecondsPerLevel) {
                 (won ? _wins : _timeouts) += 1;
                 if (!Restart(why)) {
@@ -438,42 +443,96 @@ void PlayFrames(benchmark::State& state, Game& game, Player& player) {
     }
 }
 
-// Level 15 from a save file, in a copy of the content under dir, the curtain lifted. nullptr, with
-// the benchmark skipped, when the game never got there.
-std::unique_ptr<Game> StartLevel15(benchmark::State& state, const ScratchDir& dir) {
+// "The last roll": ten rolls, the most of any level: two stacks of two, a chain of gates on two
+// blocks, a gate.
+constexpr int WholeTableLevel = 50;
+// A figure at the whole table: two stacks of three, a gate beside the figure's roll's path,
+// a roll in front, and the figure with its cabin.
+constexpr int BusiestStickmanLevel = 19;
+
+// The level from a save file, in a copy of the content under dir, the curtain lifted. nullptr,
+// with the benchmark skipped, when the game never got there.
+std::unique_ptr<Game> StartLevel(benchmark::State& state, const ScratchDir& dir, int level) {
     const auto content = CopyContent(dir);
-    WriteSave(dir.Path() / "data", 15, 14);
+    WriteSave(dir.Path() / "data", level, level - 1);
     auto game = std::make_unique<Game>(content, dir.Path() / "data");
     std::string why;
-    if (!StartPlaying(*game, "Level 15", why)) {
+    if (!StartPlaying(*game, "Level " + std::to_string(level), why)) {
         state.SkipWithError(why.c_str());
         return nullptr;
     }
     return game;
 }
 
-// --- A frame of level 15 ---------------------------------------------------------------------------
+// --- A frame of the whole table ---------------------------------------------------------------------
 
-// Level 15 ("the whole table": three stacks of three, a roll on a block, a roll in front) from a
-// save file, the curtain lifted, then played by taps. Only frames with a roll in motion are timed:
-// physics (fixed steps of 0.02 s, so a frame runs none or one), the rolls' clips and contacts,
-// tweens, hooks, and the taps arriving through the input handler.
-void BM_PlayFrameLevel15(benchmark::State& state) {
+// The whole table from a save file, the curtain lifted, then played by taps. Only frames with a
+// roll in motion are timed: physics (fixed steps of 0.02 s, so a frame runs none or one), the
+// rolls' clips and contacts, tweens, hooks, and the taps arriving through the input handler.
+void BM_PlayFrameWholeTable(benchmark::State& state) {
     Engine::Log::SetLevel(Engine::LogLevel::Warn);
-    ScratchDir dir("level15");
-    const auto started = StartLevel15(state, dir);
+    ScratchDir dir("wholetable");
+    const auto started = StartLevel(state, dir, WholeTableLevel);
     if (!started) {
         return;
     }
     Game& game = *started;
-    Player player(game, 15, Player::Moves::Taps);
+    Player player(game, WholeTableLevel, Player::Moves::Taps);
     PlayFrames(state, game, player);
 }
-BENCHMARK(BM_PlayFrameLevel15)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameWholeTable)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- A frame while a stick figure walks -------------------------------------------------------------
+
+// A figure of the level between its grab and its arrival: turning, then walking to the cabin.
+bool FigureWalking(Game& game) {
+    Gameplay::GameController* controller = game.Controller();
+    const auto* figure = controller != nullptr
+                             ? controller->GetObject()
+                                   .GetComponentInChildren<Gameplay::BaseToiletRoll::WithStickman::Stickman>()
+                             : nullptr;
+    return figure != nullptr && figure->IsGrab() && !figure->HasArrived();
+}
+
+// The busiest stickman level played by taps, as above; only the frames in which its figure turns
+// and walks are timed: its model's turn and walk tweens, its clips and the cabin's on top of the
+// rolls, physics and whatever else the taps set going. Between timed frames the player's moves
+// (and the restarts once the level is won) run untimed until the figure walks again.
+void BM_PlayFrameStickmanWalking(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("stickman");
+    const auto started = StartLevel(state, dir, BusiestStickmanLevel);
+    if (!started) {
+        return;
+    }
+    Game& game = *started;
+    Player player(game, BusiestStickmanLevel, Player::Moves::Taps);
+    std::string why;
+    for (auto _ : state) {
+        int untimed = 0;
+        while (!FigureWalking(game) && untimed < MaxFramesToStart * 10) {
+            if (!player.PrepareFrame(why)) {
+                break;
+            }
+            game.Step();
+            ++untimed;
+        }
+        if (!FigureWalking(game)) {
+            state.SkipWithError(why.empty() ? "the stick figure never set off with its roll" : why.c_str());
+            break;
+        }
+        game.Assets().WaitForWorker();
+        const auto start = Clock::now();
+        game.World().Step(Dt);
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+    player.Report(state, 0.0);
+}
+BENCHMARK(BM_PlayFrameStickmanWalking)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // --- NextLevel with a cached template -------------------------------------------------------------
 
-// Level 15 rebuilt through MainGameplayFactory::NextLevel() while the factory's asset provider
+// The whole table rebuilt through MainGameplayFactory::NextLevel() while the factory's asset provider
 // already holds its template. Timed: the call (the old level destroyed, every tween killed, the
 // touches dropped, the template instantiated through the main scene's container with injection,
 // the controller constructed, the windows given their adapters) and any frames until the factory
@@ -483,7 +542,7 @@ BENCHMARK(BM_PlayFrameLevel15)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_NextLevelCachedTemplate(benchmark::State& state) {
     Engine::Log::SetLevel(Engine::LogLevel::Warn);
     ScratchDir dir("nextlevel");
-    const auto started = StartLevel15(state, dir);
+    const auto started = StartLevel(state, dir, WholeTableLevel);
     if (!started) {
         return;
     }
@@ -507,8 +566,8 @@ void BM_NextLevelCachedTemplate(benchmark::State& state) {
 
         const Gameplay::GameController* after = game.Controller();
         if (factory.IsBuilding() || after == nullptr || after == before ||
-            after->GetObject().Name() != "Level 15") {
-            state.SkipWithError("NextLevel() did not build a new level 15");
+            after->GetObject().Name() != "Level " + std::to_string(WholeTableLevel)) {
+            state.SkipWithError("NextLevel() did not build a new level of the whole table");
             break;
         }
         if (game.Assets().LoadCount() != loads) {

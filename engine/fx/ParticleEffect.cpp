@@ -5,9 +5,23 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Engine {
+
+namespace {
+
+constexpr std::array<EnumName, 2> ShapeNames{{
+    {"Square", static_cast<std::int32_t>(ParticleShape::Square)},
+    {"Disc", static_cast<std::int32_t>(ParticleShape::Disc)},
+}};
+
+}  // namespace
+
+std::span<const EnumName> EnumNamesOf(ParticleShape) {
+    return ShapeNames;
+}
 
 void ParticleBurst::VisitFields(FieldVisitor& v) {
     v.Field("Time", Time);
@@ -173,6 +187,7 @@ std::vector<ParticleQuad> ParticleEffect::BuildQuads(Vec3 cameraRight, Vec3 came
         q.Corners[2] = p.Position + right + up;
         q.Corners[3] = p.Position - right + up;
         q.Tint = ColorOf(p);
+        q.Shape = _shape;
         quads.push_back(q);
     }
     return quads;
@@ -216,6 +231,7 @@ void ParticleEffect::VisitFields(FieldVisitor& v) {
     v.Field("_sizeOverLife", _sizeOverLife);
     v.Field("_colorOverLife", _colorOverLife);
     v.Field("_aspect", _aspect);
+    v.Field("_shape", _shape);
     v.Field("_flutter", _flutter);
     v.Field("_maxParticles", _maxParticles);
 }

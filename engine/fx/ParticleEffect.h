@@ -10,7 +10,8 @@
 // which is drawn from StartColors. Every draw comes from the world's seeded Random.
 //
 // Confetti: several bright start colours, a wide cone, low gravity with drag, oblong quads
-// (Aspect) and a flutter that flips each scrap as it falls.
+// (Aspect) and a flutter that flips each scrap as it falls. A puff of smoke or dust: Disc
+// particles, soft round blobs instead of square scraps.
 
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
@@ -23,6 +24,12 @@
 namespace Engine {
 
 class FieldVisitor;
+struct EnumName;
+
+// What a particle looks like: a flat square scrap, or a round blob whose edge fades out.
+enum class ParticleShape : std::int32_t { Square, Disc };
+// "Square", "Disc": how content names the shapes.
+std::span<const EnumName> EnumNamesOf(ParticleShape);
 
 struct ParticleBurst {
     float Time = 0.0f;  // seconds after Play
@@ -62,6 +69,7 @@ struct Particle {
 struct ParticleQuad {
     Vec3 Corners[4];
     Color Tint;
+    ParticleShape Shape = ParticleShape::Square;
 };
 
 class ParticleEffect final : public Component {
@@ -105,6 +113,8 @@ public:
     void SetColorOverLife(ColorGradient g) { _colorOverLife = std::move(g); }
     void SetAspect(float heightOverWidth) { _aspect = heightOverWidth; }
     void SetFlutter(float turnsPerSecond) { _flutter = turnsPerSecond; }
+    ParticleShape Shape() const { return _shape; }
+    void SetShape(ParticleShape shape) { _shape = shape; }
     void SetMaxParticles(std::int32_t n) { _maxParticles = n; }
 
     // Settings of a confetti burst, ready to play.
@@ -138,6 +148,7 @@ private:
     ColorGradient _colorOverLife;
     float _aspect = 1.0f;
     float _flutter = 0.0f;
+    ParticleShape _shape = ParticleShape::Square;
     std::int32_t _maxParticles = 1000;
 
     // State

@@ -11,6 +11,10 @@ namespace Engine {
 
 namespace {
 
+// The quad's corners in the order of ParticleQuad::Corners.
+constexpr float CornerX[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
+constexpr float CornerY[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+
 void Collect(SceneObject& o, std::vector<const ParticleEffect*>& out) {
     if (!o.ActiveSelf()) {
         return;
@@ -55,8 +59,10 @@ void ParticleRenderer::Submit(const SceneView& view, std::vector<SceneVertex>& t
             continue;
         }
         for (const ParticleQuad& q : effect->BuildQuads(view.CameraRight, view.CameraUp)) {
+            const float disc = q.Shape == ParticleShape::Disc ? 1.0f : 0.0f;
             for (int corner : {0, 1, 2, 0, 2, 3}) {
-                triangles.push_back({q.Corners[corner], q.Tint});
+                triangles.push_back(
+                    {q.Corners[corner], q.Tint, Vec3(CornerX[corner], CornerY[corner], disc)});
             }
             ++_lastQuads;
         }

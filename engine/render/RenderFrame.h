@@ -41,9 +41,12 @@ struct ShadowDraw {
     float Opacity = 0.0f;
 };
 
+// A vertex of the scene's blended triangles (particles). Corner is where in its quad the vertex
+// lies (-1 .. 1 each way) and, in z, 1 when the quad is drawn as a disc with a soft rim.
 struct SceneVertex {
     Vec3 Position{0.0f};
     Color Tint;
+    Vec3 Corner{0.0f};
 };
 
 struct SceneLight {

@@ -7,6 +7,8 @@
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
+#include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/InstallerGameplay.h"
 #include "Gameplay/Tutorial/Steps/StepTutorialWaitClick.h"
@@ -46,6 +48,8 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::BaseToiletRoll::ToiletRollsController>("ToiletRollsController");
     components.Register<Gameplay::BaseToiletRoll::Coin>("Coin");
     components.Register<Gameplay::BaseToiletRoll::ToiletRollSounds>("ToiletRollSounds");
+    components.Register<Gameplay::BaseToiletRoll::WithStickman::ToiletRollStickman>("ToiletRollStickman");
+    components.Register<Gameplay::BaseToiletRoll::WithStickman::Stickman>("Stickman");
     components.Register<Gameplay::BaseInputHandler::InputHandler>("InputHandler");
     components.Register<Gameplay::GameController>("GameController");
     components.Register<Gameplay::InstallerGameplay>("InstallerGameplay");

@@ -51,6 +51,27 @@ Json& CurtainLabel(Json& curtain) {
 const std::string CurtainLabelAt =
     "Infrastructure/LoadingCurtain.prefab.json: /objects/23/components/1/_fontPath: ";
 
+// The first stick figure of level 6 and its roll's collider component: (object index, component index).
+Json& FigureOf(Json& level) {
+    for (Json& o : level["objects"]) {
+        for (Json& c : o["components"]) {
+            if (c["type"] == "Stickman") {
+                return o;
+            }
+        }
+    }
+    throw std::runtime_error("level 6 has no stick figure");
+}
+
+Json& ComponentOf(Json& object, const char* type) {
+    for (Json& c : object["components"]) {
+        if (c["type"] == type) {
+            return c;
+        }
+    }
+    throw std::runtime_error(std::string("no ") + type);
+}
+
 class ContentCheck : public ::testing::TestWithParam<Fault> {
 protected:
     Testing::TestWorld tw;
@@ -151,7 +172,31 @@ INSTANTIATE_TEST_SUITE_P(
               "StaticData/Scenes.json: /fields/MainScene: scene 'Mian' is not in the catalog"},
         Fault{"LevelDataTheDrawCannotUse",
               Edit("StaticData/DataLevels.json", [](Json& j) { j["fields"]["TotalLevels"] = 0; }),
-              "StaticData/DataLevels.json: /fields/TotalLevels"}),
+              "StaticData/DataLevels.json: /fields/TotalLevels"},
+        Fault{"StickFigureHandOutsideItsModel",
+              Edit("Levels/Level 6.prefab.json",
+                   [](Json& j) {
+                       Json& figure = FigureOf(j);
+                       ComponentOf(figure, "Stickman")["_boneGrab"] = figure["id"];
+                   }),
+              "Levels/Level 6.prefab: stick figure 'Stickman 1': its grabbing hand 'Stickman 1' is not under "
+              "its model 'Model'"},
+        Fault{"StickFigureGrabOfTheWrongLength",
+              Edit("Characters/Stickman.controller.json",
+                   [](Json& j) {
+                       for (Json& clip : j["clips"]) {
+                           if (clip["name"] == "Grab_Roll") {
+                               clip["length"] = 1.0;
+                           }
+                       }
+                   }),
+              "stick figure 'Stickman 1': 'Grab_Roll' plays 30 frames; the hand closes at frame 17 of 39"},
+        Fault{"StickFigureThatNoRollReaches",
+              Edit("Levels/Level 6.prefab.json",
+                   [](Json& j) {
+                       ComponentOf(FigureOf(j), "BoxCollider")["_center"] = Json::array({0, 10, 0});
+                   }),
+              "Levels/Level 6.prefab: stick figure 'Stickman 1' never carried a roll into its cabin"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.Kind); });
 
 }  // namespace

@@ -59,13 +59,13 @@ TEST(Determinism, TheFirstDrawsOfASeedArePinned) {
     EXPECT_EQ(draws, pinned);
 }
 
-// Four levels from a save past the authored ones: the first is the saved level 15, the next three
-// are drawn at random with the seed.
+// Four levels from a save at the end of the authored ones: the first is the saved level 50, the
+// last authored one; the next three are drawn at random with the seed.
 TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
     Testing::TestWorld tw(Testing::TestWorld::DefaultDt, 7);
     std::filesystem::create_directories(tw.TempDir() / "Data");
     std::ofstream(tw.TempDir() / "Data" / "SaveData.json")
-        << R"({"DataLevels":{"CurrentLevel":15,"CountFinishLevel":15},"CountCoin":100})";
+        << R"({"DataLevels":{"CurrentLevel":50,"CountFinishLevel":50},"CountCoin":100})";
     tw->GetApplication().SetContentPath(Testing::ContentDir());
     tw->GetApplication().SetPersistentDataPath(tw.TempDir());
     Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(tw.World());
@@ -90,11 +90,11 @@ TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
             << progress.DataLevels->CountFinishLevel << ", coins " << progress.CountCoin << ", frame "
             << tw->GetTime().FrameCount() << "\n";
     EXPECT_EQ(outcome.str(),
-              "template 15, level 16, rolls 11, coins 11, frames 1826\n"
-              "template 8, level 17, rolls 5, coins 5, frames 1045\n"
-              "template 6, level 18, rolls 4, coins 4, frames 829\n"
-              "template 3, level 19, rolls 2, coins 2, frames 481\n"
-              "next 15, won 19, coins 122, frame 4196\n");
+              "template 50, level 51, rolls 10, coins 10, frames 1584\n"
+              "template 16, level 52, rolls 6, coins 6, frames 1046\n"
+              "template 18, level 53, rolls 6, coins 6, frames 933\n"
+              "template 48, level 54, rolls 10, coins 10, frames 1608\n"
+              "next 33, won 54, coins 132, frame 5186\n");
 }
 
 }  // namespace

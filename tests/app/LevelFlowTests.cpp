@@ -44,6 +44,9 @@ namespace {
 using Gameplay::GameController;
 using Gameplay::MainGameplayFactory;
 
+// TotalLevels of content/StaticData/DataLevels.json.
+constexpr int ContentLevels = 50;
+
 // The real content copied to a temporary directory, so a test may change its level data.
 struct LevelFlow : ::testing::Test {
     Testing::TestWorld tw;
@@ -538,7 +541,7 @@ class HostileSave : public LevelFlow, public ::testing::WithParamInterface<SaveC
 TEST_P(HostileSave, ReachesPlayWithALevelThatExistsAndCountersInRange) {
     const SaveCase c = GetParam();
     Start({}, c.Text);
-    const int total = 15;
+    const int total = ContentLevels;
     const int level = Progress().DataLevels->CurrentLevel;
     if (c.Level > 0) {
         EXPECT_EQ(level, c.Level);
@@ -571,14 +574,14 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         SaveCase{"LevelNegative", R"({"DataLevels":{"CurrentLevel":-5,"CountFinishLevel":4},"CountCoin":1})",
                  5, 4, 1},
-        SaveCase{"LevelSixteenAfterFourWins",
-                 R"({"DataLevels":{"CurrentLevel":16,"CountFinishLevel":4},"CountCoin":1})", 5, 4, 1},
+        SaveCase{"OnePastTheLastLevelAfterFourWins",
+                 R"({"DataLevels":{"CurrentLevel":51,"CountFinishLevel":4},"CountCoin":1})", 5, 4, 1},
         SaveCase{"Level999AfterEveryLevel",
-                 R"({"DataLevels":{"CurrentLevel":999,"CountFinishLevel":20},"CountCoin":1})", 0, 20, 1},
+                 R"({"DataLevels":{"CurrentLevel":999,"CountFinishLevel":51},"CountCoin":1})", 0, 51, 1},
         SaveCase{"LevelAtTheTopOf32Bits",
                  R"({"DataLevels":{"CurrentLevel":2147483647,"CountFinishLevel":0},"CountCoin":0})", 1, 0, 0},
         SaveCase{"LastLevelWithNoWins",
-                 R"({"DataLevels":{"CurrentLevel":15,"CountFinishLevel":0},"CountCoin":0})", 15, 0, 0},
+                 R"({"DataLevels":{"CurrentLevel":50,"CountFinishLevel":0},"CountCoin":0})", 50, 0, 0},
         SaveCase{"NineWithNoCount", R"({"DataLevels":{"CurrentLevel":9}})", 9, 0, 0},
         SaveCase{"WinsAtTheTop",
                  R"({"DataLevels":{"CurrentLevel":7,"CountFinishLevel":2147483647},"CountCoin":5})", 7,
@@ -595,10 +598,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(LevelFlow, TheLastLevelWithNoWinsGoesToTheDrawNotPastTheEnd) {
-    Start({}, R"({"DataLevels":{"CurrentLevel":15,"CountFinishLevel":0},"CountCoin":0})");
+    Start({}, R"({"DataLevels":{"CurrentLevel":50,"CountFinishLevel":0},"CountCoin":0})");
     Factory().IncreaseLevelOrRandomLevel();
     EXPECT_EQ(Progress().DataLevels->CountFinishLevel, 1);
-    EXPECT_NE(Progress().DataLevels->CurrentLevel, 15);
+    EXPECT_NE(Progress().DataLevels->CurrentLevel, ContentLevels);
     EXPECT_GE(Progress().DataLevels->CurrentLevel, 3);
 }
 
@@ -615,7 +618,7 @@ TEST_F(LevelFlow, ALevelThatCannotBeBuiltIsReplacedByTheNextThatCan) {
 }
 
 TEST_F(LevelFlow, WhenNoLevelCanBeBuiltTheApplicationHearsItAsFatal) {
-    for (int level = 1; level <= 15; ++level) {
+    for (int level = 1; level <= ContentLevels; ++level) {
         BreakLevel(level);
     }
     CopyContent();

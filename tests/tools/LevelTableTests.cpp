@@ -2,10 +2,14 @@
 
 #include "tools/levelgen/LevelTable.h"
 #include "tools/levelgen/LevelWriter.h"
+#include "tools/levelgen/StickmanAnimation.h"
+#include "tools/levelgen/StickmanSkeleton.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -39,6 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadTable{"NotANumber", "level 1\nroll 0 zero 0 table 3\n", "z 'zero' is not a number"},
         BadTable{"UnknownLine", "level 1\ncabin 0 0\n", "unknown line kind 'cabin'"},
         BadTable{"NoRolls", "level 1 empty\n", "level 1 has no rolls"},
+        BadTable{"CabinOffTheTable", "level 1\nstickman 0 -2 0 table 5\n",
+                 "levels.txt:2: the stick figure's cabin stands off the table"},
+        BadTable{"RollThroughAFigure", "level 1\nstickman 0 -5 0 table 3\nroll -3 0 90 table 6\n",
+                 "levels.txt:2: the roll of line 3 rolls through this roll's stick figure"},
+        BadTable{"RollThrownThroughACabin", "level 1\nstickman 0 -5 0 table 3\nroll 0 5.3 0 table 0.6\n",
+                 "levels.txt:2: the roll of line 3 is thrown through this roll's stick figure"},
+        BadTable{"RollHiddenBehindACabin",
+                 "level 1\nstickman -2.4 -5.5 0 table 4.2\nroll -4 4.2 90 table 1\n",
+                 "levels.txt:2: the roll of line 3 rests behind this roll's stick figure's cabin"},
+        BadTable{"BlockBeforeACabin", "level 1\nstickman 0 -5 0 table 3\nblock 0 1 0.6 0.6 0.6\n",
+                 "levels.txt:2: the block of line 3 stands where this roll's stick figure walks"},
+        BadTable{"FiguresOnOneSpot", "level 1\nstickman -1 -5 0 table 3\nstickman 1 -5 0 table 3\n",
+                 "levels.txt:2: this roll's stick figure and the one of line 3 would share their ground"},
+        BadTable{"StickmanRollStillRaisedAtItsEnd",
+                 "level 1\nblock 0 -4 0.6 0.6 0.6\nstickman 0 -4 0 0.6 0.8\n",
+                 "levels.txt:3: a stickman roll must come down to the table"},
         BadTable{"StepOfAMissingRoll", "level 1\nroll 0 0 0 table 3\nstep 1 blocked 2 : Tap\n",
                  "levels.txt:3: the step names roll 2, but level 1 has rolls 1 to 1"},
         BadTable{"LaterTargetLeftFree",
@@ -79,6 +99,66 @@ TEST(LevelWriter, GeneratesOneTemplatePerLevelAndSharesControllersOfTheSameMotio
               Tools::LevelGen::StableId("Levels/Level 1.prefab"));
     EXPECT_NE(Tools::LevelGen::StableId("Levels/Level 1.prefab"),
               Tools::LevelGen::StableId("Levels/Level 2.prefab"));
+}
+
+TEST(LevelWriter, AStickmanRowIsARollWithItsFigureWaitingAtTheEndOfItsPath) {
+    const auto levels =
+        ParseLevelTable("level 1\nstickman 1 -4.5 0 table 4\nroll -3 -4 0 table 6\n", "levels.txt");
+    ASSERT_TRUE(levels[0].Rolls[0].Stickman);
+    EXPECT_FALSE(levels[0].Rolls[1].Stickman);
+    const auto content = Tools::LevelGen::Generate(levels);
+    ASSERT_TRUE(content.Files.contains("Characters/Stickman.controller.json"));
+    ASSERT_TRUE(content.Files.contains("Characters/Bio Toilet.controller.json"));
+    const auto& objects = content.Files.at("Levels/Level 1.prefab.json")["objects"];
+    int stickmanRolls = 0;
+    const nlohmann::ordered_json* figure = nullptr;
+    for (const auto& o : objects) {
+        for (const auto& c : o["components"]) {
+            stickmanRolls += c["type"] == "ToiletRollStickman" ? 1 : 0;
+            figure = c["type"] == "Stickman" ? &o : figure;
+        }
+    }
+    EXPECT_EQ(stickmanRolls, 1);
+    ASSERT_NE(figure, nullptr);
+    // The path ends at z = -0.5; the figure stands 0.8 further on, turned to face the roll.
+    const auto& t = (*figure)["transform"];
+    EXPECT_NEAR(t["position"][0].get<float>(), 1.0f, 1e-3f);
+    EXPECT_NEAR(t["position"][2].get<float>(), 0.3f, 1e-3f);
+    EXPECT_NEAR(t["rotation"][1].get<float>(), 180.0f, 1e-3f);
+    EXPECT_EQ((*figure)["layer"], 2) << "taps pass the figure to the rolls behind it";
+}
+
+// Posed at every frame of every clip: where the hands hold the roll, they are at its ends (the
+// arms reach), and the roll that the figure takes waits where it lies until the hands have closed.
+TEST(StickmanAnimation, TheHandsReachTheRollsEndsAndTheRollWaitsForTheGrab) {
+    const Tools::LevelGen::StickmanSkeleton skeleton;
+    for (const auto& clip : Tools::LevelGen::StickmanClips()) {
+        const int frames = static_cast<int>(std::lround(clip.Length * 30.0f));
+        if (clip.Name == "Grab_Roll") {
+            EXPECT_EQ(frames, 39);
+        }
+        for (int f = 0; f <= frames; ++f) {
+            const auto pose = clip.PoseAt(static_cast<float>(f) / 30.0f);
+            const auto solved = skeleton.Solve(pose);
+            const glm::vec3 carry = skeleton.PointOf(solved, "Carry");
+            if (pose.HandsOnRoll >= 1.0f) {
+                const glm::vec3 across =
+                    glm::normalize(skeleton.PointOf(solved, "Hand R") - skeleton.PointOf(solved, "Hand L"));
+                for (const char* hand : {"Hand L", "Hand R"}) {
+                    const float off =
+                        std::abs(glm::distance(skeleton.PointOf(solved, hand), carry) - pose.GripSpan);
+                    EXPECT_LT(off, 0.03f)
+                        << clip.Name << " frame " << f << ": " << hand << " misses the roll";
+                }
+                EXPECT_LT(std::abs(across.y), 0.2f)
+                    << clip.Name << " frame " << f << ": the roll is held level";
+            }
+            if (clip.Name == "Grab_Roll" && f <= 18) {
+                EXPECT_LT(glm::distance(carry, skeleton.PointOf(solved, "Grip")), 1e-3f)
+                    << "frame " << f << ": the carrying bone is where the roll lies";
+            }
+        }
+    }
 }
 
 // A two-step tutorial: the top roll of a stack first (the bottom one blocked), then the bottom.

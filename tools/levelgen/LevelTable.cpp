@@ -1,6 +1,8 @@
 #include "tools/levelgen/LevelTable.h"
 
+#include "tools/levelgen/LevelRules.h"
 #include "tools/levelgen/RollGeometry.h"
+#include "tools/levelgen/StickmanGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +107,132 @@ void CheckLevel(const LevelRow& level, const std::string& file) {
                            b.Direction)) {
                     throw TableError(at + "the roll's path runs into the block of line " +
                                      std::to_string(b.Line));
+                }
+            }
+        }
+    }
+}
+
+// The ground a stick figure needs: from its roll at rest in its hands to the back of its cabin,
+// wide enough for the door's swing. A rectangle along the roll's direction.
+struct Corridor {
+    float X = 0.0f, Z = 0.0f, Width = 0.0f, Length = 0.0f, Direction = 0.0f;
+    bool Holds(float x, float z, float margin = 0.0f) const {
+        return Inside(x, z, X, Z, Width + 2.0f * margin, Length + 2.0f * margin, Direction);
+    }
+};
+
+Corridor CorridorOf(const RollRow& stickman) {
+    namespace S = StickmanGeometry;
+    const float a = stickman.Direction * 3.14159265f / 180.0f;
+    const float endX = stickman.X + std::sin(a) * stickman.Length;
+    const float endZ = stickman.Z + std::cos(a) * stickman.Length;
+    const float from = -S::RollEndRadius;
+    const float to = S::CorridorLength - S::RollEndRadius;
+    const float mid = (from + to) * 0.5f;
+    return {endX + std::sin(a) * mid, endZ + std::cos(a) * mid, 2.0f * S::CorridorHalfWidth, to - from,
+            stickman.Direction};
+}
+
+// Whether the line from the main scene's camera to the top of the roll at rest passes through the
+// cabin standing at (x, z), taken as a box wide enough for any turn of the cabin and the roll's size.
+bool HiddenByCabin(const RollRow& roll, float x, float z) {
+    namespace S = StickmanGeometry;
+    const float from[3] = {S::CameraX, S::CameraY, S::CameraZ};
+    const float to[3] = {roll.X, roll.Height + 2.0f * RollGeometry::Radius, roll.Z};
+    const float half = std::max(S::CabinHalfWidth, S::CabinHalfDepth) + RollGeometry::Radius;
+    const float low[3] = {x - half, 0.0f, z - half};
+    const float high[3] = {x + half, S::CabinWallHeight + 0.3f, z + half};
+    float enter = 0.0f, leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = to[i] - from[i];
+        if (std::abs(d) < 1e-6f) {
+            if (from[i] < low[i] || from[i] > high[i]) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (low[i] - from[i]) / d, t1 = (high[i] - from[i]) / d;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    return enter < leave && enter < 1.0f;
+}
+
+void CheckStickmen(const LevelRow& level, const std::string& file) {
+    namespace S = StickmanGeometry;
+    for (const RollRow& roll : level.Rolls) {
+        if (!roll.Stickman) {
+            continue;
+        }
+        const std::string at = Where(file, roll.Line);
+        const float a = roll.Direction * 3.14159265f / 180.0f;
+        if (roll.Height > 0.0f &&
+            SupportRunOut(level, roll) + RollGeometry::FallLength > roll.Length - 0.3f) {
+            throw TableError(at +
+                             "a stickman roll must come down to the table before the end of its path, "
+                             "where its figure stands: make the path longer or the roll lower");
+        }
+        // The cabin, door closed, stands on the table.
+        const float cabin = roll.Length + S::CatchDistance + S::CabinDistance + S::CabinBodyOffset;
+        for (float along : {cabin - S::CabinHalfDepth, cabin + S::CabinHalfDepth}) {
+            for (float side : {-S::CabinHalfWidth, S::CabinHalfWidth}) {
+                const float x = roll.X + std::sin(a) * along + std::cos(a) * side;
+                const float z = roll.Z + std::cos(a) * along - std::sin(a) * side;
+                if (std::abs(x) > RollGeometry::TableHalfX || std::abs(z) > RollGeometry::TableHalfZ) {
+                    throw TableError(at + "the stick figure's cabin stands off the table (a corner at " +
+                                     std::to_string(x) + ", " + std::to_string(z) + "): it stands " +
+                                     std::to_string(cabin) + " beyond the roll's start; shorten the path");
+                }
+            }
+        }
+        // A roll the cabin stands between the camera and would be out of the player's sight.
+        const float cabinX = roll.X + std::sin(a) * cabin;
+        const float cabinZ = roll.Z + std::cos(a) * cabin;
+        for (const RollRow& other : level.Rolls) {
+            if (HiddenByCabin(other, cabinX, cabinZ)) {
+                throw TableError(
+                    at + "the roll of line " + std::to_string(other.Line) +
+                    " rests behind this roll's stick figure's cabin, where the player cannot see it");
+            }
+        }
+        const Corridor corridor = CorridorOf(roll);
+        for (const BlockRow& b : level.Blocks) {
+            if (Inside(b.X, b.Z, corridor.X, corridor.Z, corridor.Width + b.SizeX, corridor.Length + b.SizeZ,
+                       corridor.Direction)) {
+                throw TableError(at + "the block of line " + std::to_string(b.Line) +
+                                 " stands where this roll's stick figure walks to its cabin");
+            }
+        }
+        for (const RollRow& other : level.Rolls) {
+            if (&other == &roll) {
+                continue;
+            }
+            // Its path, and the line it flies back along when it is thrown off: a roll rolling or
+            // flying through the figure or its cabin would show passing through them.
+            const float b = other.Direction * 3.14159265f / 180.0f;
+            for (float d = -2.0f * RollGeometry::TableHalfZ; d <= other.Length; d += 0.05f) {
+                if (corridor.Holds(other.X + std::sin(b) * d, other.Z + std::cos(b) * d,
+                                   RollGeometry::Radius)) {
+                    throw TableError(at + "the roll of line " + std::to_string(other.Line) +
+                                     (d < 0.0f ? " is thrown" : " rolls") +
+                                     " through this roll's stick figure or its cabin");
+                }
+            }
+            if (!other.Stickman) {
+                continue;
+            }
+            // Two figures need ground of their own.
+            const Corridor theirs = CorridorOf(other);
+            for (float d = -theirs.Length * 0.5f; d <= theirs.Length * 0.5f; d += 0.05f) {
+                if (corridor.Holds(theirs.X + std::sin(b) * d, theirs.Z + std::cos(b) * d,
+                                   theirs.Width * 0.5f)) {
+                    throw TableError(at + "this roll's stick figure and the one of line " +
+                                     std::to_string(other.Line) +
+                                     " would share their ground: move them apart");
                 }
             }
         }
@@ -260,11 +388,13 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
         if (levels.empty()) {
             throw TableError(at + "'" + t[0] + "' before the first 'level' line");
         }
-        if (t[0] == "roll") {
+        if (t[0] == "roll" || t[0] == "stickman") {
             if (t.size() < 6 || t.size() > 7) {
-                throw TableError(at + "expected: roll <x> <z> <direction> <height> <length> [start frame]");
+                throw TableError(at + "expected: " + t[0] +
+                                 " <x> <z> <direction> <height> <length> [start frame]");
             }
             RollRow r;
+            r.Stickman = t[0] == "stickman";
             r.X = Number(t[1], "x", at);
             r.Z = Number(t[2], "z", at);
             r.Direction = Number(t[3], "direction", at);
@@ -293,7 +423,8 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
             levels.back().Steps.push_back(ParseStep(raw, t, at));
             levels.back().Steps.back().Line = line;
         } else {
-            throw TableError(at + "unknown line kind '" + t[0] + "' (expected level, roll, block or step)");
+            throw TableError(at + "unknown line kind '" + t[0] +
+                             "' (expected level, roll, stickman, block or step)");
         }
     }
     if (levels.empty()) {
@@ -301,7 +432,9 @@ std::vector<LevelRow> ParseLevelTable(const std::string& text, const std::string
     }
     for (LevelRow& level : levels) {
         CheckLevel(level, file);
+        CheckStickmen(level, file);
         CheckSteps(level, file);
+        CheckLevelRules(level, file);
     }
     return levels;
 }

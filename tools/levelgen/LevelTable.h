@@ -22,6 +22,8 @@ struct RollRow {
     float Length = 0.0f;     // table units the roll travels when it unrolls completely
     int StartFrame = 0;
     int Line = 0;
+    // A stickman roll: a stick figure waits at the end of its path, its cabin behind it.
+    bool Stickman = false;
 };
 
 struct BlockRow {

@@ -3,8 +3,12 @@
 #include "tools/levelgen/LevelShell.h"
 #include "tools/levelgen/LevelSounds.h"
 #include "tools/levelgen/RollGeometry.h"
+#include "tools/levelgen/StickmanAnimation.h"
+#include "tools/levelgen/StickmanGeometry.h"
+#include "tools/levelgen/StickmanWriter.h"
 #include "tools/levelgen/TutorialWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -85,6 +89,12 @@ struct Motion {
     float Length = 0.0f;
     float Height = 0.0f;
     float RunOut = 0.0f;  // along the path, where a raised roll leaves its support
+    // A stickman roll keeps more paper, and its strip hangs under "Trail" so that it can stay on
+    // the table when a figure takes the roll.
+    bool Stickman = false;
+
+    float EndScale() const { return Stickman ? StickmanGeometry::RollEndScale : G::EndScale; }
+    std::string StripPath() const { return Stickman ? "Trail/Strip" : "Strip"; }
 
     float Seconds() const {
         return std::max(1.0f, std::round(Length / G::Speed * G::FrameRate) / G::FrameRate);
@@ -94,7 +104,7 @@ struct Motion {
         std::snprintf(buf, sizeof(buf), "Roll L%d H%d R%d", static_cast<int>(std::lround(Length * 100)),
                       static_cast<int>(std::lround(Height * 100)),
                       static_cast<int>(std::lround(RunOut * 100)));
-        return buf;
+        return Stickman ? std::string(buf) + " Stickman" : std::string(buf);
     }
 };
 
@@ -111,7 +121,7 @@ Json Curve(const std::string& path, const std::string& property, Json keys) {
 Json RollController(const Motion& m) {
     const float t = m.Seconds();
     auto bodyHeight = [&](float d) {
-        const float scale = 1.0f + (G::EndScale - 1.0f) * d / m.Length;
+        const float scale = 1.0f + (m.EndScale() - 1.0f) * d / m.Length;
         return G::Radius * scale;
     };
     Json heightKeys = Json::array();
@@ -126,7 +136,7 @@ Json RollController(const Motion& m) {
     } else {
         heightKeys.push_back(Key(t, bodyHeight(m.Length)));
     }
-    const float averageRadius = G::Radius * (1.0f + G::EndScale) * 0.5f;
+    const float averageRadius = G::Radius * (1.0f + m.EndScale()) * 0.5f;
     const float turn = m.Length / averageRadius * 180.0f / 3.14159265f;
     const float diameter = 2.0f * G::Radius;
     Json curves = Json::array({
@@ -134,10 +144,12 @@ Json RollController(const Motion& m) {
         Curve("Model", "localPosition.y", heightKeys),
         Curve("Model/Paper", "localEulerAngles.x", Json::array({Key(0, 0), Key(t, turn)})),
         Curve("Model/Core", "localEulerAngles.x", Json::array({Key(0, 0), Key(t, turn)})),
-        Curve("Model/Paper", "localScale.x", Json::array({Key(0, diameter), Key(t, diameter * G::EndScale)})),
-        Curve("Model/Paper", "localScale.z", Json::array({Key(0, diameter), Key(t, diameter * G::EndScale)})),
-        Curve("Strip", "localPosition.z", Json::array({Key(0, 0), Key(t, m.Length * 0.5f)})),
-        Curve("Strip", "localScale.z", Json::array({Key(0, 0.001f), Key(t, m.Length)})),
+        Curve("Model/Paper", "localScale.x",
+              Json::array({Key(0, diameter), Key(t, diameter * m.EndScale())})),
+        Curve("Model/Paper", "localScale.z",
+              Json::array({Key(0, diameter), Key(t, diameter * m.EndScale())})),
+        Curve(m.StripPath(), "localPosition.z", Json::array({Key(0, 0), Key(t, m.Length * 0.5f)})),
+        Curve(m.StripPath(), "localScale.z", Json::array({Key(0, 0.001f), Key(t, m.Length)})),
     });
     Json clip{{"name", "Rolling"},
               {"length", Round(t, 1e-4f)},
@@ -167,14 +179,20 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
     const int coin = b.NextId(), coinComponent = b.NextId(), disc = b.NextId(), strip = b.NextId();
     const float diameter = 2.0f * G::Radius;
 
+    const int trail = row.Stickman ? b.NextId() : 0;
+
     Json& r = b.Object(root, "Roll " + std::to_string(index), parent,
                        Transform(Vec(row.X, row.Height, row.Z), Vec(0, row.Direction, 0)));
-    r["components"].push_back(Json{{"type", "ToiletRoll"},
-                                   {"id", rollId},
-                                   {"_animation", animationId},
-                                   {"_rigidbody", bodyId},
-                                   {"_coin", coinComponent},
-                                   {"_colliders", Json::array({paperVolume})}});
+    Json roll{{"type", row.Stickman ? "ToiletRollStickman" : "ToiletRoll"},
+              {"id", rollId},
+              {"_animation", animationId},
+              {"_rigidbody", bodyId},
+              {"_coin", coinComponent},
+              {"_colliders", Json::array({paperVolume})}};
+    if (row.Stickman) {
+        roll["_trail"] = trail;
+    }
+    r["components"].push_back(std::move(roll));
     r["components"].push_back(Json{{"type", "ToiletRollAnimation"},
                                    {"id", animationId},
                                    {"_animator", animatorId},
@@ -233,8 +251,11 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_castShadow", false},
                                    {"_material", Material("#FFC83A")}});
 
-    Json& s =
-        b.Object(strip, "Strip", root, Transform(Vec(0, 0.004f - row.Height, 0), nullptr, Vec(1, 1, 0.001f)));
+    if (row.Stickman) {
+        b.Object(trail, "Trail", root, Transform(Vec(0, 0, 0)));
+    }
+    Json& s = b.Object(strip, "Strip", row.Stickman ? trail : root,
+                       Transform(Vec(0, 0.004f - row.Height, 0), nullptr, Vec(1, 1, 0.001f)));
     s["components"].push_back(Json{{"type", "MeshRenderer"},
                                    {"_mesh", "Box"},
                                    {"_size", Vec(G::Width * 0.94f, 0.006f, 1)},
@@ -249,7 +270,8 @@ void WriteRolls(TemplateBuilder& b, int levelRoot, const LevelRow& level, std::v
     o["components"].push_back(Json{{"type", "ToiletRollsController"}, {"id", b.NextId()}});
     for (std::size_t i = 0; i < level.Rolls.size(); ++i) {
         const RollRow& row = level.Rolls[i];
-        Motion m{row.Length, row.Height, row.Height > 0.0f ? SupportRunOut(level, row) : row.Length};
+        Motion m{row.Length, row.Height, row.Height > 0.0f ? SupportRunOut(level, row) : row.Length,
+                 row.Stickman};
         WriteRoll(b, rolls, static_cast<int>(i + 1), row, m);
         motions.push_back(m);
     }
@@ -284,6 +306,7 @@ Json WriteLevelTemplate(const LevelRow& level, std::vector<Motion>& motions) {
     WriteRolls(b, root, level, motions);
     WriteBlocks(b, root, level);
     Json levelTemplate = b.Build();
+    AddStickmen(levelTemplate, level);
     AddLevelShell(levelTemplate);
     AddTutorial(levelTemplate, level);
     return levelTemplate;
@@ -299,7 +322,7 @@ std::uint64_t Fnv(const std::string& s, std::uint64_t seed) {
 }
 
 bool IsGeneratedFile(const std::string& file) {
-    return file.rfind("Levels/", 0) == 0 || file.rfind("Rolls/", 0) == 0;
+    return file.rfind("Levels/", 0) == 0 || file.rfind("Rolls/", 0) == 0 || file.rfind("Characters/", 0) == 0;
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
@@ -324,6 +347,41 @@ std::string TemplateText(const Json& j) {
     return out + "  ]\n}\n";
 }
 
+// An animation controller with one curve per line: a figure's clips hold hundreds of keys.
+std::string ControllerText(const Json& j) {
+    std::string out = "{\n";
+    bool firstMember = true;
+    for (const auto& [key, value] : j.items()) {
+        out += (firstMember ? "" : ",\n") + std::string("  ") + Json(key).dump() + ": ";
+        firstMember = false;
+        if (key != "clips") {
+            out += value.dump();
+            continue;
+        }
+        out += "[\n";
+        for (std::size_t c = 0; c < value.size(); ++c) {
+            const Json& clip = value[c];
+            out += "    {";
+            bool firstField = true;
+            for (const auto& [field, v] : clip.items()) {
+                if (field == "curves") {
+                    continue;
+                }
+                out += (firstField ? "" : ", ") + Json(field).dump() + ": " + v.dump();
+                firstField = false;
+            }
+            out += ", \"curves\": [\n";
+            const Json& curves = clip["curves"];
+            for (std::size_t k = 0; k < curves.size(); ++k) {
+                out += "      " + curves[k].dump() + (k + 1 < curves.size() ? ",\n" : "\n");
+            }
+            out += "    ]}" + std::string(c + 1 < value.size() ? ",\n" : "\n");
+        }
+        out += "  ]";
+    }
+    return out + "\n}\n";
+}
+
 }  // namespace
 
 std::string StableId(const std::string& address) {
@@ -337,6 +395,20 @@ std::string StableId(const std::string& address) {
 GeneratedContent Generate(const std::vector<LevelRow>& levels) {
     GeneratedContent out;
     std::set<std::string> controllers;
+    // The stick figure's and the cabin's controllers, once, if any level has a figure.
+    const bool figures = std::any_of(levels.begin(), levels.end(), [](const LevelRow& level) {
+        return std::any_of(level.Rolls.begin(), level.Rolls.end(),
+                           [](const RollRow& r) { return r.Stickman; });
+    });
+    if (figures) {
+        for (const auto& [address, json] :
+             {std::pair{std::string(StickmanControllerAddress), StickmanController()},
+              std::pair{std::string(BioToiletControllerAddress), BioToiletController()}}) {
+            const std::string file = address + ".json";
+            out.Files[file] = json;
+            out.Assets.push_back({address, file, "AnimationController", {}});
+        }
+    }
     for (const LevelRow& level : levels) {
         std::vector<Motion> motions;
         const std::string file = "Levels/Level " + std::to_string(level.Number) + ".prefab.json";
@@ -384,7 +456,7 @@ void WriteContent(const GeneratedContent& content, const std::filesystem::path& 
     }
     catalogText += "  ]\n}\n";
 
-    for (const char* dir : {"Levels", "Rolls"}) {
+    for (const char* dir : {"Levels", "Rolls", "Characters"}) {
         if (!std::filesystem::exists(contentDir / dir)) {
             continue;
         }
@@ -396,7 +468,8 @@ void WriteContent(const GeneratedContent& content, const std::filesystem::path& 
         }
     }
     for (const auto& [file, json] : content.Files) {
-        WriteText(contentDir / file, TemplateText(json));
+        WriteText(contentDir / file,
+                  file.rfind("Characters/", 0) == 0 ? ControllerText(json) : TemplateText(json));
     }
     WriteText(catalogPath, catalogText);
 }

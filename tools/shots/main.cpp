@@ -1,16 +1,22 @@
-// unroll_shots [--out DIR] [--content DIR]
+// unroll_shots [--out DIR] [--content DIR] [--only NAME-PREFIX]
 // Draws the game offscreen in the moments worth looking at and writes one PNG each into DIR
 // (default: shots):
-//   rest.png               level 11 as the player first sees it
+//   rest.png               level 13 ("crossing paths") as the player first sees it
 //   unroll.png             level 3 with both rolls unrolling
 //   backup.png             level 4: the lower roll of the stack tapped, backing up under the one on top
 //   win.png                level 5 won by the automated player: the win window with the coins flying
 //   tutorial-1.png         level 1, the tutorial's one step: the pointer over the roll, "Tap the roll"
 //   tutorial-2-top.png     level 2, step 1: the pointer over the top roll of the stack
 //   tutorial-2-bottom.png  level 2, step 2: the top roll gone, the pointer over the bottom one
+//   stickman-wait.png, -grab.png, -turn.png, -walk.png, -cheer.png, -happy.png
+//               level 6: the stick figure waiting for its roll, its hands closing on it, turning
+//               round with it as the cabin opens, walking it in, cheering as the door swings shut,
+//               and the cabin shut and happy
 
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
+#include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/Tutorial/BaseTutorial.h"
 #include "Gameplay/Tutorial/Steps/BaseStepTutorial.h"
@@ -52,7 +58,7 @@ Engine::Vec3 BodyOf(ToiletRollBase& roll) {
 }
 
 void Rest(const std::filesystem::path& content, const std::filesystem::path& file) {
-    ShotSession session(content, 11);
+    ShotSession session(content, 13);
     session.Capture(file);
 }
 
@@ -91,6 +97,82 @@ void Win(const std::filesystem::path& content, const std::filesystem::path& file
     }
     session.StepSeconds(0.6f);  // the count-up has begun and coins are in the air
     session.Capture(file);
+}
+
+// The first stickman level, its figure's roll sent off by a tap.
+constexpr int StickmanLevel = 6;
+
+Gameplay::BaseToiletRoll::WithStickman::Stickman& FigureOf(ShotSession& session) {
+    auto* figure = session.Controller()
+                       .GetObject()
+                       .GetComponentInChildren<Gameplay::BaseToiletRoll::WithStickman::Stickman>();
+    if (figure == nullptr) {
+        throw std::runtime_error("level " + std::to_string(StickmanLevel) + " has no stick figure");
+    }
+    return *figure;
+}
+
+void SendTheStickmanRoll(ShotSession& session) {
+    for (ToiletRollBase* roll : Rolls(session)) {
+        if (dynamic_cast<Gameplay::BaseToiletRoll::WithStickman::ToiletRollStickman*>(roll) != nullptr) {
+            session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
+            return;
+        }
+    }
+    throw std::runtime_error("level " + std::to_string(StickmanLevel) + " has no stickman roll");
+}
+
+// Seconds after the hand closed on the roll: 0 the grab, 0.45 mid-turn, 1.5 mid-walk.
+void StickmanAfterGrab(const std::filesystem::path& content, const std::filesystem::path& file,
+                       float seconds) {
+    ShotSession session(content, StickmanLevel);
+    auto& figure = FigureOf(session);
+    SendTheStickmanRoll(session);
+    session.StepUntil([&] { return figure.IsGrab(); }, 10.0f, "the stick figure to grab its roll");
+    session.StepSeconds(seconds);
+    session.Capture(file);
+}
+
+void StickmanWait(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, StickmanLevel);
+    auto& figure = FigureOf(session);
+    SendTheStickmanRoll(session);
+    // The roll a moment before it reaches the figure's hands.
+    session.StepUntil([&] { return figure.IsCollide(); }, 10.0f, "the stickman roll to reach its figure");
+    session.Capture(file);
+}
+
+void StickmanGrab(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterGrab(content, file, 0.0f);
+}
+
+void StickmanTurn(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterGrab(content, file, 0.45f);
+}
+
+void StickmanWalk(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterGrab(content, file, 1.5f);
+}
+
+// Seconds after the figure reached its cabin.
+void StickmanAfterArrival(const std::filesystem::path& content, const std::filesystem::path& file,
+                          float seconds) {
+    ShotSession session(content, StickmanLevel);
+    auto& figure = FigureOf(session);
+    SendTheStickmanRoll(session);
+    session.StepUntil([&] { return figure.HasArrived(); }, 10.0f, "the stick figure to reach its cabin");
+    session.StepSeconds(seconds);
+    session.Capture(file);
+}
+
+// Turned to the door, the roll held high, as the door swings shut.
+void StickmanCheer(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterArrival(content, file, 0.5f);
+}
+
+// The door shut, the cabin wobbling, a heart on its way up.
+void StickmanHappy(const std::filesystem::path& content, const std::filesystem::path& file) {
+    StickmanAfterArrival(content, file, 1.3f);
 }
 
 Gameplay::Tutorial::BaseTutorial& TutorialOf(ShotSession& session) {
@@ -149,12 +231,16 @@ void TutorialTwoBottom(const std::filesystem::path& content, const std::filesyst
 int main(int argc, char** argv) {
     std::filesystem::path out = "shots";
     std::filesystem::path content = UNROLL_CONTENT_DIR;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--out" || arg == "--content") && i + 1 < argc) {
             (arg == "--out" ? out : content) = argv[++i];
+        } else if (arg == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else {
-            std::cerr << "usage: unroll_shots [--out <dir>] [--content <content dir>]\n";
+            std::cerr
+                << "usage: unroll_shots [--out <dir>] [--content <content dir>] [--only <name prefix>]\n";
             return 2;
         }
     }
@@ -168,9 +254,18 @@ int main(int argc, char** argv) {
                  {"win", Win},
                  {"tutorial-1", TutorialOne},
                  {"tutorial-2-top", TutorialTwoTop},
-                 {"tutorial-2-bottom", TutorialTwoBottom}};
+                 {"tutorial-2-bottom", TutorialTwoBottom},
+                 {"stickman-wait", StickmanWait},
+                 {"stickman-grab", StickmanGrab},
+                 {"stickman-turn", StickmanTurn},
+                 {"stickman-walk", StickmanWalk},
+                 {"stickman-cheer", StickmanCheer},
+                 {"stickman-happy", StickmanHappy}};
     int failed = 0;
     for (const auto& [name, shoot] : shots) {
+        if (std::string(name).rfind(only, 0) != 0) {
+            continue;
+        }
         const auto file = out / (std::string(name) + ".png");
         try {
             shoot(content, file);

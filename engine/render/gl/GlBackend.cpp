@@ -145,6 +145,7 @@ GlBackend::GlBackend() {
     const auto sceneStride = static_cast<GLsizei>(sizeof(SceneVertex));
     s.SceneBuffer.Attribute(0, 3, sceneStride, offsetof(SceneVertex, Position));
     s.SceneBuffer.Attribute(1, 4, sceneStride, offsetof(SceneVertex, Tint));
+    s.SceneBuffer.Attribute(2, 3, sceneStride, offsetof(SceneVertex, Corner));
     using V = Internal::OverlayVertex;
     const auto overlayStride = static_cast<GLsizei>(sizeof(V));
     s.OverlayBuffer.Attribute(0, 2, overlayStride, offsetof(V, X));

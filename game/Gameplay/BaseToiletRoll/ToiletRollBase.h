@@ -38,6 +38,9 @@ public:
 
     bool IsFinish() const;
     bool IsRolling() const;
+    // Whether the roll no longer holds the level's win back. An ordinary roll is cleared when it
+    // has finished; a roll that a stick figure carries waits for the figure to reach its cabin.
+    virtual bool IsCleared() const { return IsFinish(); }
 
     // Injection: keeps the shared roll settings (the two finishing impulses).
     void Construct(Services::StaticData::IStaticDataService& staticDataService);
@@ -71,6 +74,8 @@ protected:
     }
 
     virtual void FinishRolling() = 0;
+
+    const std::vector<Engine::Ref<Engine::Collider>>& Colliders() const { return _colliders; }
 
     Engine::Ref<ToiletRollAnimation> _animation;
     Engine::Ref<Engine::RigidBody> _rigidbody;

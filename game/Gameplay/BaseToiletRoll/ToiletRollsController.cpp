@@ -28,7 +28,7 @@ void ToiletRollsController::FinishRolling() {
 void ToiletRollsController::CheckWin() {
     for (const auto& roll : _toiletRolls) {
         // A roll destroyed mid-level can never finish, so it holds the win back like an unfinished one.
-        if (!roll || !roll->IsFinish()) {
+        if (!roll || !roll->IsCleared()) {
             return;
         }
     }

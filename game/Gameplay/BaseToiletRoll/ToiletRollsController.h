@@ -1,6 +1,6 @@
 #pragma once
 // Holds the level's rolls (its direct children), banks their coins with the level's controller and
-// calls Win() once every roll has finished.
+// calls Win() once every roll has finished (and a stick figure has carried in any roll it took).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -20,7 +20,7 @@ public:
     // Called by the level's controller when it is constructed; gathers and connects the rolls.
     void Construct(Interface::IGameController& gameController);
     void AddCoin();
-    // A roll finished: test the win.
+    // A roll finished, or a figure carried one into its cabin: test the win.
     void FinishRolling();
 
     const std::vector<Engine::Ref<ToiletRollBase>>& ToiletRolls() const { return _toiletRolls; }

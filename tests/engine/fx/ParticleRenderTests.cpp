@@ -99,4 +99,55 @@ TEST_F(ConfettiRender, AnOpaqueWallInFrontHidesTheConfettiBehindIt) {
     EXPECT_EQ(ConfettiPixels(image, 0, Height), 0) << "but the depth test keeps them behind the wall";
 }
 
+// One large particle standing still in the middle of the view, drawn as a square scrap or as a
+// disc: a disc leaves everything outside its circle untouched, whatever its turn, and is solid at
+// its centre; a square reaches beyond that circle with its corners.
+class ParticleShapeRender : public ConfettiRender, public ::testing::WithParamInterface<ParticleShape> {};
+
+TEST_P(ParticleShapeRender, ADiscStaysInsideItsCircleAndASquareReachesPastIt) {
+    Effect->GetObject().GetTransform().SetPosition({0.0f, 0.0f, 6.0f});
+    Effect->SetBursts({{0.0f, 1}});
+    Effect->SetStartSpeed({0.0f, 0.0f});
+    Effect->SetStartSize({3.0f, 3.0f});
+    Effect->SetStartLifetime({10.0f, 10.0f});
+    Effect->SetGravity(0.0f);
+    Effect->SetAspect(1.0f);
+    Effect->SetFlutter(0.0f);
+    Effect->SetStartColors({{1.0f, 0.0f, 0.0f, 1.0f}});
+    Effect->SetColorOverLife({});
+    Effect->SetShape(GetParam());
+    Effect->Play();
+    const Image image = Frame(GetParam() == ParticleShape::Disc ? "particle_disc" : "particle_square");
+    ASSERT_EQ(Particles->LastQuadCount(), 1);
+
+    const Camera& camera = *Camera::Main(World());
+    const Vec3 centre = camera.WorldToScreenPoint({0.0f, 0.0f, 6.0f});
+    const float radius = camera.WorldToScreenPoint({1.5f, 0.0f, 6.0f}).x - centre.x;  // half the quad
+    auto isRed = [](const std::uint8_t* px) { return px[0] > 200 && px[1] < 40 && px[2] < 40; };
+    auto isClear = [](const std::uint8_t* px) {
+        return std::abs(px[0] - Clear.R * 255.0f) < 3 && std::abs(px[1] - Clear.G * 255.0f) < 3 &&
+               std::abs(px[2] - Clear.B * 255.0f) < 3;
+    };
+    EXPECT_TRUE(isRed(image.At(static_cast<int>(centre.x), Height - 1 - static_cast<int>(centre.y))));
+    int outside = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const float r = std::hypot(x + 0.5f - centre.x, y + 0.5f - centre.y);
+            if (r > radius + 1.5f && !isClear(image.At(x, Height - 1 - y))) {
+                ++outside;
+            }
+        }
+    }
+    if (GetParam() == ParticleShape::Disc) {
+        EXPECT_EQ(outside, 0);
+    } else {
+        EXPECT_GT(outside, 500);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ParticleShapeRender,
+                         ::testing::Values(ParticleShape::Square, ParticleShape::Disc), [](const auto& info) {
+                             return info.param == ParticleShape::Disc ? "Disc" : "Square";
+                         });
+
 }  // namespace

@@ -70,10 +70,13 @@ void main() {
 const char* const SceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aCorner;
 uniform mat4 uViewProj;
 out vec4 vColor;
+out vec3 vCorner;
 void main() {
     vColor = aColor;
+    vCorner = aCorner;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -81,12 +84,22 @@ void main() {
 const char* const SceneFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
+in vec3 vCorner;  // x, y: -1 .. 1 across the quad; z: 1 for a disc
 out vec4 fragColor;
 void main() {
-    if (vColor.a <= 0.0) {
+    float alpha = vColor.a;
+    if (vCorner.z > 0.5) {
+        // A disc whose outer rim fades, so a puff reads as soft.
+        float r = length(vCorner.xy);
+        if (r > 1.0) {
+            discard;
+        }
+        alpha *= 1.0 - smoothstep(0.6, 1.0, r);
+    }
+    if (alpha <= 0.0) {
         discard;
     }
-    fragColor = vColor;
+    fragColor = vec4(vColor.rgb, alpha);
 }
 )";
 

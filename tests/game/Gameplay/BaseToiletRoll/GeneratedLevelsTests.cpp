@@ -4,6 +4,8 @@
 
 #include "Gameplay/BaseInputHandler/InputHandler.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
+#include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
+#include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
 #include "Gameplay/Tutorial/Steps/StepTutorialWaitClick.h"
 #include "Gameplay/Tutorial/TutorialLevel.h"
 #include "Infrastructure/GameTypes.h"
@@ -167,6 +169,11 @@ TEST_P(GeneratedLevel, HighestRollFirstClearsTheTable) {
         ASSERT_TRUE(next->IsFinish()) << "level " << number << ": " << name << " never finished";
         W.StepSeconds(2.0f);  // the throw carries it out of the way
     }
+    // A stick figure may still be on its way to its cabin with the last roll.
+    for (int i = 0; i < 60 * 10 && game.WinCalls == 0; ++i) {
+        W.Step();
+    }
+    W.StepSeconds(2.0f);
     EXPECT_EQ(game.WinCalls, 1);
     EXPECT_EQ(game.Coins, static_cast<int>(rolls.size()));
     EXPECT_FALSE(W.Log().Contains("error:"));
@@ -175,7 +182,7 @@ TEST_P(GeneratedLevel, HighestRollFirstClearsTheTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GeneratedLevel, ::testing::Range(1, 16),
+INSTANTIATE_TEST_SUITE_P(Levels, GeneratedLevel, ::testing::Range(1, 20),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(GeneratedLevel, LowerRollOfAStackTappedFirstBacksUpAndWaits) {
@@ -222,6 +229,53 @@ TEST_F(GeneratedLevel, TheSecondLevelsTutorialLetsOnlyTheTopRollGoFirst) {
     EXPECT_TRUE(bottom.IsFinish());
     EXPECT_EQ(impacts, 0);
     EXPECT_TRUE(Tutorial->IsOver());
+    EXPECT_EQ(Game->WinCalls, 1);
+}
+
+// Level 11: the figure's roll lies under a roll and behind two gates, so it is the last roll to
+// finish. Its finish in the figure's hands wins nothing yet; the figure's arrival at the cabin does.
+TEST_F(GeneratedLevel, WhenTheLastRollIsTheFiguresTheCabinWinsTheLevelOnce) {
+    using Gameplay::BaseToiletRoll::WithStickman::Stickman;
+    using Gameplay::BaseToiletRoll::WithStickman::ToiletRollStickman;
+    ASSERT_TRUE(Build(11));
+    const auto& rolls = RollsController->ToiletRolls();
+    ToiletRollStickman* carried = nullptr;
+    for (const auto& r : rolls) {
+        if (auto* s = dynamic_cast<ToiletRollStickman*>(r.Get())) {
+            carried = s;
+        } else {
+            // Top first: the roll on the figure's roll, then the gates, then the two on the sides.
+            ASSERT_TRUE(carried == nullptr) << "the figure's roll comes last in the level's list";
+        }
+    }
+    ASSERT_NE(carried, nullptr);
+    std::vector<ToiletRollBase*> order;
+    for (const auto& r : rolls) {
+        order.push_back(r.Get());
+    }
+    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) {
+        return a->GetTransform().LocalPosition().y > b->GetTransform().LocalPosition().y;
+    });
+    ASSERT_EQ(order.back(), carried);
+    for (ToiletRollBase* roll : order) {
+        Tap(*roll);
+        ASSERT_TRUE(roll->IsRolling()) << roll->GetObject().Name();
+        for (int i = 0; i < 60 * 20 && !roll->IsFinish(); ++i) {
+            W.Step();
+        }
+        ASSERT_TRUE(roll->IsFinish()) << roll->GetObject().Name();
+        W.StepSeconds(roll == carried ? 0.1f : 2.0f);
+    }
+    EXPECT_EQ(Game->WinCalls, 0) << "its finish in the hands runs no win test";
+    EXPECT_EQ(Game->Coins, static_cast<int>(rolls.size()));
+    Stickman* figure = carried->TakenBy();
+    ASSERT_NE(figure, nullptr);
+    for (int i = 0; i < 60 * 10 && !figure->HasArrived(); ++i) {
+        W.Step();
+    }
+    ASSERT_TRUE(figure->HasArrived());
+    EXPECT_EQ(Game->WinCalls, 1);
+    W.StepSeconds(3.0f);
     EXPECT_EQ(Game->WinCalls, 1);
 }
 

@@ -134,7 +134,7 @@ inline std::shared_ptr<const Engine::AnimationController> RollController(const c
 }
 
 struct RollRig {
-    Gameplay::BaseToiletRoll::ToiletRoll* Roll = nullptr;
+    Gameplay::BaseToiletRoll::ToiletRollBase* Roll = nullptr;
     Gameplay::BaseToiletRoll::ToiletRollAnimation* Animation = nullptr;
     Engine::Animator* Animator = nullptr;
     Engine::RigidBody* Body = nullptr;
@@ -164,9 +164,9 @@ struct RollSetup {
 };
 
 // A roll under parent with a 1 x 1 x 1 trigger box on "Model" (the main volume) and a small
-// second volume, as authored levels have.
-inline std::unique_ptr<RollRig> MakeRoll(Engine::SceneObject& parent, FakeStaticData& data,
-                                         const RollSetup& setup) {
+// second volume, as authored levels have. RollType is the kind of roll (ToiletRoll by default).
+template <class RollType = Gameplay::BaseToiletRoll::ToiletRoll>
+std::unique_ptr<RollRig> MakeRoll(Engine::SceneObject& parent, FakeStaticData& data, const RollSetup& setup) {
     auto rig = std::make_unique<RollRig>();
     Engine::SceneObject& root = parent.CreateChild(setup.Name);
     root.GetTransform().SetLocalPosition(setup.Position);
@@ -176,7 +176,7 @@ inline std::unique_ptr<RollRig> MakeRoll(Engine::SceneObject& parent, FakeStatic
     rig->Animator = &root.AddComponent<Engine::Animator>();
     rig->Animator->SetController(RollController(setup.ClipName));
     rig->Animation = &root.AddComponent<Gameplay::BaseToiletRoll::ToiletRollAnimation>();
-    rig->Roll = &root.AddComponent<Gameplay::BaseToiletRoll::ToiletRoll>();
+    rig->Roll = &root.AddComponent<RollType>();
 
     Engine::SceneObject& model = root.CreateChild("Model");
     rig->Model = &model;
