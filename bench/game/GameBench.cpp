@@ -732,25 +732,32 @@ BENCHMARK(BM_StressLevel500Rolls)->UseManualTime()->MinTime(4.0)->Unit(benchmark
 
 // N rolls in stacks over the whole table: layer by layer from the table up, every position of the
 // 9 x 12 grid, then every position of the 8 x 11 grid set between them, until N rolls stand. Each
-// roll rests on the one below it, so the reader's checks pass at every height.
-std::string RollCountLevelTable(int count) {
-    std::ostringstream table;
-    table << "level 1 " << count << " rolls\n";
-    int written = 0;
-    for (int layer = 0; written < count; ++layer) {
+// roll rests on the one below it. Built as rows rather than read from a table: the rows of one
+// column roll through each other, which the reader refuses for a level players get, and a
+// benchmark of the engine's cost per roll wants them packed.
+Tools::LevelGen::LevelRow RollCountLevel(int count) {
+    Tools::LevelGen::LevelRow level;
+    level.Number = 1;
+    level.Title = std::to_string(count) + " rolls";
+    for (int layer = 0; static_cast<int>(level.Rolls.size()) < count; ++layer) {
         const float height = static_cast<float>(layer) * Tools::LevelGen::RollGeometry::StackStep;
         auto grid = [&](float x0, int columns, float z0, int rows) {
-            for (int c = 0; c < columns && written < count; ++c) {
-                for (int r = 0; r < rows && written < count; ++r, ++written) {
-                    table << "roll " << x0 + static_cast<float>(c) << ' ' << z0 + static_cast<float>(r)
-                          << " 0 " << height << " 1\n";
+            for (int c = 0; c < columns && static_cast<int>(level.Rolls.size()) < count; ++c) {
+                for (int r = 0; r < rows && static_cast<int>(level.Rolls.size()) < count; ++r) {
+                    Tools::LevelGen::RollRow roll;
+                    roll.X = x0 + static_cast<float>(c);
+                    roll.Z = z0 + static_cast<float>(r);
+                    roll.Height = height;
+                    roll.Length = 1.0f;
+                    roll.Line = static_cast<int>(level.Rolls.size()) + 2;
+                    level.Rolls.push_back(roll);
                 }
             }
         };
         grid(-4.0f, 9, -6.0f, 12);
         grid(-3.5f, 8, -5.5f, 11);
     }
-    return table.str();
+    return level;
 }
 
 // The game on a copy of the content whose only level is the table of `count` rolls, started with
@@ -759,8 +766,7 @@ std::string RollCountLevelTable(int count) {
 std::unique_ptr<Game> StartRollCountLevel(benchmark::State& state, const ScratchDir& dir, int count) {
     const auto content = CopyContent(dir);
     try {
-        const auto levels = Tools::LevelGen::ParseLevelTable(RollCountLevelTable(count), "roll count level");
-        Tools::LevelGen::WriteContent(Tools::LevelGen::Generate(levels), content);
+        Tools::LevelGen::WriteContent(Tools::LevelGen::Generate({RollCountLevel(count)}), content);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return nullptr;
