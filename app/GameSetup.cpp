@@ -1,9 +1,11 @@
 #include "app/GameSetup.h"
 
 #include "Infrastructure/GameTypes.h"
+#include "app/ExitCode.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationControllerLoader.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/assets/Catalog.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentError.h"
@@ -21,7 +23,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace App {
@@ -73,12 +77,63 @@ void GameSetup::InstallServices(Engine::World& world) {
     }
 }
 
-void GameSetup::Start(Engine::World& world) {
+std::vector<std::string> GameSetup::SceneNames(const std::filesystem::path& contentDir) {
+    std::ifstream in(contentDir / Engine::Catalog::FileName, std::ios::binary);
+    if (!in) {
+        throw Engine::ContentError(Engine::Catalog::FileName, "", "the file cannot be read");
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> names;
+    const Engine::Catalog catalog = Engine::Catalog::Parse(text);
+    for (const Engine::CatalogEntry& entry : catalog.Entries()) {
+        if (entry.Type == "Scene") {
+            names.push_back(entry.Address);
+        }
+    }
+    return names;
+}
+
+std::optional<int> GameSetup::CheckSceneName(const std::filesystem::path& contentDir, const std::string& name,
+                                             std::ostream& err) {
+    std::vector<std::string> names;
+    try {
+        names = SceneNames(contentDir);
+    } catch (const std::exception& e) {
+        err << "unroll: the scenes of " << contentDir.string() << " cannot be listed: " << e.what() << "\n";
+        return ExitCode::CannotStart;
+    }
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+        return std::nullopt;
+    }
+    err << "unroll: there is no scene '" << name << "' in " << contentDir.string() << ".\n";
+    err << "unroll: the scenes there are:";
+    for (const std::string& scene : names) {
+        err << " " << scene;
+    }
+    err << (names.empty() ? " none\n" : "\n");
+    return ExitCode::BadUse;
+}
+
+void GameSetup::Start(Engine::World& world, const std::string& scene) {
     Engine::AssetSystem& assets = Engine::AssetSystem::AddTo(world);
     RegisterTypes(world, assets);
     InstallServices(world);
-    const std::string first = FirstScene(world);
-    Engine::Log::Info("Opening the first scene '{}'", first);
+    const std::string first = scene.empty() ? FirstScene(world) : scene;
+    Engine::Log::Info("Opening the {} '{}'", scene.empty() ? "first scene" : "scene", first);
+    if (!scene.empty()) {
+        // A scene opened by name has no start-up chain to report that the game is up: it is up
+        // once the scene is in.
+        Engine::World* w = &world;
+        assets.LoadScene(scene).OnCompleted([w, scene](const Engine::SceneHandle& done) {
+            if (done.Failed()) {
+                w->GetApplication().ReportFatalError("the scene '" + scene +
+                                                     "' could not be opened: " + done.Error());
+            } else {
+                w->GetApplication().SetReady();
+            }
+        });
+        return;
+    }
     assets.LoadScene(first).OnCompleted([first](const Engine::SceneHandle& done) {
         if (done.Failed()) {
             Engine::Log::Error("The first scene could not be opened: {}", done.Error());

@@ -155,6 +155,9 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
         ->check(WholeNumberIn(1, MaxAutoPlay));
     cli.add_flag("--check-content", out.CheckContent,
                  "Load every asset of the catalog, print every content error and exit (1 if there was one)");
+    cli.add_option("--scene", out.Scene,
+                   "Open this scene of the content instead of the game (an unknown name lists the scenes)")
+        ->excludes(cli.get_option("--autoplay"));
     cli.add_flag("--mute", out.Mute, "Start with the sound off (the saved mute setting is not changed)");
     cli.add_option("--log-level", out.LogLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));

@@ -44,6 +44,8 @@ struct HostOptions {
     double StartUpTimeout = 60.0;
     // Starts with the sound off for this run; the saved mute setting is left as it is.
     bool Mute = false;
+    // Opens this scene of the content (its catalog address) instead of the game's start-up chain.
+    std::optional<std::string> Scene;
 };
 
 // The ranges the command line accepts.

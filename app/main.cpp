@@ -51,6 +51,13 @@ int main(int argc, char** argv) {
         }
         return App::ExitCode::Ok;
     }
+    if (options.Scene) {
+        const auto content =
+            options.ContentDir ? *options.ContentDir : std::filesystem::path(UNROLL_CONTENT_DIR);
+        if (auto exitCode = App::GameSetup::CheckSceneName(content, *options.Scene, std::cerr)) {
+            return *exitCode;
+        }
+    }
     App::ShutdownSignal::Install();
 
     auto world = std::make_unique<Engine::World>();
@@ -135,7 +142,7 @@ int main(int argc, char** argv) {
                       app.PersistentDataPath().string());
 
     try {
-        App::GameSetup::Start(*world);
+        App::GameSetup::Start(*world, options.Scene.value_or(std::string()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "unroll: the game cannot start: %s\n", e.what());
         return App::ExitCode::CannotStart;

@@ -9,6 +9,9 @@
 //   BM_ColdStartToGameLoop       a new world to GameLoopState on the real content, no save file
 //   BM_ProcessHeadlessSixFrames  the executable: exec, start-up, six frames, clean shutdown, exit
 //   BM_StressLevel500Rolls       one World::Step of a generated level of 500 rolls, many in motion
+//   BM_PhysicsStepWholeTableAtRest        one physics step of level 18 as it opens, every roll at rest
+//   BM_PhysicsStepThirtySecondsAfterThrow one physics step of level 18 thirty seconds after its last
+//                                         roll was thrown (the thrown rolls fell off the table)
 //
 // Every benchmark runs its own clock around exactly what it names (manual time). What the player
 // does between frames (choosing and tapping rolls, restarting a level that has been won) is not
@@ -35,6 +38,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/di/Container.h"
 #include "engine/di/Contexts.h"
@@ -870,5 +874,80 @@ void BM_RemoveLevel(benchmark::State& state) {
 BENCHMARK(BM_RemoveLevel)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// --- Physics once the rolls have gone ----------------------------------------------------------------
+
+// Clicks every resting roll of the highest level still on the table until all have finished.
+bool ClearTable(Game& game, std::string& why) {
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+        const std::vector<ToiletRollBase*> rolls = game.Rolls();
+        if (!rolls.empty() &&
+            std::all_of(rolls.begin(), rolls.end(), [](auto* r) { return r->IsFinish(); })) {
+            return true;
+        }
+        float top = 0.0f;
+        for (ToiletRollBase* roll : rolls) {
+            if (!roll->IsFinish()) {
+                top = std::max(top, RestingLevel(*roll));
+            }
+        }
+        for (ToiletRollBase* roll : rolls) {
+            if (Resting(*roll) && RestingLevel(*roll) >= top - 0.01f) {
+                roll->ClickHandler();
+            }
+        }
+        game.Step();
+    }
+    why = "the table was not cleared within two minutes";
+    return false;
+}
+
+// One fixed physics step per iteration, timed alone; nothing else of the frame runs.
+void PhysicsSteps(benchmark::State& state, Game& game) {
+    Engine::PhysicsWorld& physics = Engine::PhysicsWorld::Of(game.World());
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        physics.Simulate(Engine::Time::FixedDeltaTime);
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+}
+
+void BM_PhysicsStepWholeTableAtRest(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("atrest");
+    const auto started = StartLevel(state, dir, WholeTableLevel);
+    if (!started) {
+        return;
+    }
+    PhysicsSteps(state, *started);
+}
+BENCHMARK(BM_PhysicsStepWholeTableAtRest)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same table cleared, then thirty seconds of play: what physics still costs for rolls that have
+// left the table must not grow with the time spent on the level.
+void BM_PhysicsStepThirtySecondsAfterThrow(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("afterthrow");
+    const auto started = StartLevel(state, dir, WholeTableLevel);
+    if (!started) {
+        return;
+    }
+    Game& game = *started;
+    std::string why;
+    if (!ClearTable(game, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        game.Step();
+    }
+    float lowest = 0.0f;
+    for (ToiletRollBase* roll : game.Rolls()) {
+        lowest = std::min(lowest, roll->GetTransform().Position().y);
+    }
+    state.counters["lowest_roll_y"] = lowest;
+    PhysicsSteps(state, game);
+}
+BENCHMARK(BM_PhysicsStepThirtySecondsAfterThrow)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

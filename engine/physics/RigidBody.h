@@ -4,7 +4,9 @@
 // Dynamic bodies are moved by the physics step, which writes their world position and rotation
 // back after every step. Kinematic bodies are moved by their transforms (animation, tweens) and
 // push dynamic bodies, but nothing pushes them. Switch at run time with SetIsKinematic; the change
-// takes effect at the next physics step. The centre of mass is the object's origin.
+// takes effect at the next physics step. A dynamic body turns about the centre of its solid
+// colliders (each weighted by the volume of its bounds), taken where they are when the body is
+// built or becomes dynamic; a kinematic body's reference point is its object's origin.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

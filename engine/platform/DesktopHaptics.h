@@ -20,8 +20,8 @@ class SceneObject;
 
 class DesktopHaptics final : public IHaptics {
 public:
-    static constexpr float ShakeDuration = 0.15f;   // seconds of real time
-    static constexpr float ShakeAmplitude = 0.03f;  // world units at the start, fading to 0
+    static constexpr float ShakeDuration = 0.22f;  // seconds of real time
+    static constexpr float ShakeAmplitude = 0.1f;  // world units at the start (a few pixels), fading to 0
 
     explicit DesktopHaptics(World& world);
     ~DesktopHaptics() override;

@@ -76,6 +76,7 @@ struct OverlayQuad {
     Rect Box;                   // screen pixels from the lower-left corner
     Color Tint;                 // straight alpha
     float CornerRadius = 0.0f;  // screen pixels; corners are rounded smoothly
+    float Rotation = 0.0f;      // radians, anticlockwise about the box's centre (Box is unrotated)
     Vec2 UvMin{0.0f};
     Vec2 UvMax{1.0f};
     std::string Texture;    // Fill::Texture: the texture's name, as a material names one

@@ -55,6 +55,16 @@ bool TakesTouches(const SceneObject& o) {
     return false;
 }
 
+// A graphic that takes touches: a panel, an image, a label. A group alone draws nothing.
+bool ShowsSomething(const SceneObject& o) {
+    for (const Graphic* g : o.GetComponents<Graphic>()) {
+        if (g->IsActiveAndEnabled() && g->TouchTarget()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Depth-first in drawing order; the last element hit is the topmost. A group that does not catch
 // touches shuts its whole subtree.
 void Collect(SceneObject& o, Vec2 screen, SceneObject*& topmost) {
@@ -138,7 +148,12 @@ bool PointerRouter::IsFingerOverUi(int fingerId) const {
                        [&](const Press& p) { return p.FingerId == fingerId && p.Hit; });
 }
 
+bool PointerRouter::WasTapTakenByUi(int fingerId) const {
+    return std::find(_tapsTakenByUi.begin(), _tapsTakenByUi.end(), fingerId) != _tapsTakenByUi.end();
+}
+
 void PointerRouter::Route() {
+    _tapsTakenByUi.clear();
     for (const PointerTouch& t : _source->Touches()) {
         // A handler that throws loses its own event; the other touches of the frame go on.
         try {
@@ -167,6 +182,9 @@ void PointerRouter::Route() {
             Log::Error("UI pointer handler failed: {}", e.what());
         }
         if (t.Phase == PointerPhase::Ended || t.Phase == PointerPhase::Cancelled) {
+            if (const Press* p = Find(t.FingerId); p != nullptr && p->TakenByUi) {
+                _tapsTakenByUi.push_back(t.FingerId);
+            }
             std::erase_if(_presses, [&](const Press& p) { return p.FingerId == t.FingerId; });
         }
     }
@@ -180,6 +198,7 @@ void PointerRouter::Began(const PointerTouch& t) {
     p.Hit.Reset(hit);
     p.Handler.Reset(NearestWith<IPointerHandler>(hit));
     p.Dragger.Reset(NearestWith<IDragHandler>(hit));
+    p.TakenByUi = hit != nullptr && (p.Handler || p.Dragger || ShowsSomething(*hit));
     _presses.push_back(p);
     if (auto* h = HandlerOn<IPointerHandler>(p.Handler.Get())) {
         h->OnPointerDown({t.FingerId, t.Position, t.Position, Vec2(0.0f)});

@@ -42,6 +42,11 @@ public:
     SceneObject* HitTest(Vec2 screen) const;
     // Whether the finger came down on UI (the game may ignore such taps if it wants).
     bool IsFingerOverUi(int fingerId) const;
+    // Whether the finger lifted in this frame had come down on UI that shows something or answers
+    // touches (a button, a panel, a curtain): such a tap belongs to the UI, and the game leaves it
+    // alone. A bare group, like the see-through group of a full-screen HUD, does not count. Valid
+    // from the Input phase to the end of the frame.
+    bool WasTapTakenByUi(int fingerId) const;
 
 private:
     struct Press {
@@ -52,6 +57,7 @@ private:
         Vec2 PressPosition{0.0f};
         Vec2 LastPosition{0.0f};
         bool Dragging = false;
+        bool TakenByUi = false;  // came down on something that shows or answers
     };
 
     void Began(const PointerTouch& t);
@@ -63,6 +69,7 @@ private:
     std::shared_ptr<IPointerSource> _source;
     CallbackId _callback = 0;
     std::vector<Press> _presses;
+    std::vector<int> _tapsTakenByUi;  // fingers lifted this frame whose press TakenByUi
 };
 
 }  // namespace Engine

@@ -8,10 +8,30 @@
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
 namespace {
+
+// The element's box on screen and how far it is turned about the screen's z axis. An upright
+// element is its screen rectangle; a turned one keeps its own width and height, centred where its
+// centre lands, and the backend turns the corners.
+Rect ScreenBox(const UiRect& rect, float& rotation) {
+    const Transform& t = rect.GetTransform();
+    const Vec3 axis = t.Rotation() * Vec3(1.0f, 0.0f, 0.0f);
+    rotation = std::atan2(axis.y, axis.x);
+    if (std::abs(rotation) < 1e-4f) {
+        rotation = 0.0f;
+        return rect.ScreenRect();
+    }
+    const Rect local = rect.LocalRect();
+    const Vec2 centre = rect.LocalToScreen(local.Center());
+    const Vec3 scale = t.LossyScale();
+    const float w = std::abs(local.Width * scale.x);
+    const float h = std::abs(local.Height * scale.y);
+    return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+}
 
 void FindCanvases(SceneObject& o, std::vector<Canvas*>& out) {
     if (!o.ActiveInHierarchy()) {
@@ -39,7 +59,7 @@ void Draw(SceneObject& o, std::vector<UiQuad>& out) {
             if (const auto* image = dynamic_cast<const UiImage*>(&c)) {
                 UiQuad q;
                 q.Kind = image->Texture().empty() ? UiQuadKind::Solid : UiQuadKind::Textured;
-                q.Box = rect->ScreenRect();
+                q.Box = ScreenBox(*rect, q.Rotation);
                 q.Tint = image->DrawnColor();
                 const float scale =
                     rect->LocalRect().Width != 0.0f ? q.Box.Width / rect->LocalRect().Width : 1.0f;

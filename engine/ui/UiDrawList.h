@@ -21,6 +21,7 @@ struct UiQuad {
     Rect Box;                   // screen pixels from the lower-left corner
     Color Tint;                 // as drawn: colour, tint and group opacity multiplied
     float CornerRadius = 0.0f;  // screen pixels
+    float Rotation = 0.0f;      // images: radians, anticlockwise about the box's centre
     Vec2 UvMin{0.0f};
     Vec2 UvMax{1.0f};
     std::string Texture;              // Textured: the texture's address

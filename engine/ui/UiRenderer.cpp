@@ -30,6 +30,7 @@ void UiRenderer::Submit(OverlayList& list) {
         out.Box = q.Box;
         out.Tint = q.Tint;
         out.CornerRadius = q.CornerRadius;
+        out.Rotation = q.Rotation;
         out.UvMin = q.UvMin;
         out.UvMax = q.UvMax;
         out.Gradient = q.Gradient;

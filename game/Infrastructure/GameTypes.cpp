@@ -1,7 +1,9 @@
 #include "Infrastructure/GameTypes.h"
 
 #include "Gameplay/BaseInputHandler/InputHandler.h"
+#include "Gameplay/BaseToiletRoll/BackUpFeedback.h"
 #include "Gameplay/BaseToiletRoll/Coin.h"
+#include "Gameplay/BaseToiletRoll/ThrownRollWatch.h"
 #include "Gameplay/BaseToiletRoll/ToiletRoll.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollAnimation.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollCollider.h"
@@ -18,6 +20,7 @@
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
 #include "Infrastructure/LoadingCurtain.h"
+#include "MyTools/ToolTypes.h"
 #include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
 #include "UI/ButtonSound.h"
@@ -48,6 +51,8 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::BaseToiletRoll::ToiletRollsController>("ToiletRollsController");
     components.Register<Gameplay::BaseToiletRoll::Coin>("Coin");
     components.Register<Gameplay::BaseToiletRoll::ToiletRollSounds>("ToiletRollSounds");
+    components.Register<Gameplay::BaseToiletRoll::ThrownRollWatch>("ThrownRollWatch");
+    components.Register<Gameplay::BaseToiletRoll::BackUpFeedback>("BackUpFeedback");
     components.Register<Gameplay::BaseToiletRoll::WithStickman::ToiletRollStickman>("ToiletRollStickman");
     components.Register<Gameplay::BaseToiletRoll::WithStickman::Stickman>("Stickman");
     components.Register<Gameplay::BaseInputHandler::InputHandler>("InputHandler");
@@ -62,6 +67,7 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::Tutorial::TutorialLevel>("TutorialLevel");
     components.Register<Gameplay::Tutorial::Steps::StepTutorialWaitClick>("StepTutorialWaitClick");
     components.Register<Gameplay::Tutorial::TutorialPointer>("TutorialPointer");
+    MyTools::ToolTypes::Register(components);
     Services::StaticData::StaticDataService::RegisterRecords(assets);
     assets.RegisterRecord<Readme>("Readme");
 }

@@ -26,6 +26,9 @@
 #include "engine/di/Contexts.h"
 #include "engine/di/SceneContext.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -281,6 +284,61 @@ TEST_F(LevelFlow, TheMuteButtonSwitchesTheSoundWritesTheSettingAndShowsTheSwitch
     EXPECT_TRUE(waves.ActiveSelf());
     EXPECT_FALSE(cross.ActiveSelf());
     EXPECT_EQ(SaveFile().find("Muted"), std::string::npos);
+}
+
+// Level 1's roll moved under the mute button: the press is the button's alone. A tap on the roll
+// where no UI lies still sends it off.
+TEST_F(LevelFlow, APressOnAButtonDoesNotReachTheRollBehindIt) {
+    Start();
+    StepSeconds(0.5f);
+    auto& rolls =
+        *Controller().GetObject().GetComponentInChildren<Gameplay::BaseToiletRoll::ToiletRollsController>();
+    ASSERT_FALSE(rolls.ToiletRolls().empty());
+    Gameplay::BaseToiletRoll::ToiletRollBase& roll = *rolls.ToiletRolls()[0];
+    Engine::Button& mute = ButtonOf(Window<UI::Windows::Gameplay::WindowGameplay>(), "Mute Button");
+    const Engine::Rect r = mute.GetObject().GetComponent<Engine::UiRect>()->ScreenRect();
+    Engine::Camera& camera = *Engine::Camera::Main(tw.World());
+    const Engine::Ray ray = camera.ScreenPointToRay({r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f, 0.0f});
+    Engine::Transform& body = roll.GetObject().ChildAt(0).GetTransform();
+    const float along = (body.Position().y - ray.Origin.y) / ray.Direction.y;
+    const Engine::Vec3 under = ray.Origin + ray.Direction * along;
+    const Engine::Vec3 home = roll.GetTransform().Position();
+    roll.GetTransform().SetPosition(home + (under - body.Position()));
+    tw.Step();
+    const auto hit = Engine::PhysicsWorld::Of(tw.World()).Raycast(ray);
+    ASSERT_TRUE(hit && hit->Collider->GetTransform().IsChildOf(roll.GetTransform()))
+        << "the roll lies under the button";
+
+    Press(mute);
+    EXPECT_TRUE(Engine::AudioSystem::Find(tw.World())->Muted());
+    EXPECT_FALSE(roll.IsRolling());
+
+    roll.GetTransform().SetPosition(home);
+    tw.Step();
+    const Engine::Vec3 screen = camera.WorldToScreenPoint(body.Position());
+    Engine::Input::Of(tw.World()).ScriptTap(tw->GetTime().FrameCount() + 1, {screen.x, screen.y});
+    tw.Step(2);
+    EXPECT_TRUE(roll.IsRolling());
+}
+
+// The gameplay window closes by fading out: while the win window is open, a press where the
+// reload button was must not rebuild the level under the count-up.
+TEST_F(LevelFlow, APressOnAClosedWindowsButtonDoesNothing) {
+    Start();
+    StepSeconds(0.5f);
+    Engine::Button& reload = ButtonOf(Window<UI::Windows::Gameplay::WindowGameplay>(), "Reload Button");
+    Controller().AddCoin(3);
+    Controller().Win();
+    StepSeconds(1.5f);
+    GameController* before = &Controller();
+    Press(reload);
+    StepSeconds(0.5f);
+    EXPECT_EQ(&Controller(), before) << "the level was rebuilt";
+    EXPECT_EQ(Levels(), std::vector<std::string>{"Level 1"});
+    auto& win = Window<UI::Windows::Win::WindowWin>();
+    auto& totalLabel = *win.GetObject().ChildAt(0).GetComponentInChildren<Engine::Text>();
+    StepSeconds(3.0f);
+    EXPECT_EQ(totalLabel.GetText(), "3") << "the count-up went on";
 }
 
 TEST_F(LevelFlow, AWinPlaysTheFanfareAndTheCountUpTicks) {

@@ -17,7 +17,7 @@ cp -r "$src/content" "$tmp/content"
 total="$(grep -o '"TotalLevels": *[0-9]*' "$src/content/StaticData/DataLevels.json" | grep -o '[0-9]*$')"
 more=$((total + 1))
 sed -i -E 's/\{"type":"GameController"[^}]*\},?//' "$tmp/content/Levels/Level 2.prefab.json"
-sed -i 's/"type":"ToiletRollCollider"/"type":"Coin"/g' "$tmp/content/Levels/Level 3.prefab.json"
+sed -i -e 's/,"_tapOnly":true//g' -e 's/"type":"ToiletRollCollider"/"type":"Coin"/g' "$tmp/content/Levels/Level 3.prefab.json"
 sed -i "s/\"TotalLevels\": *$total/\"TotalLevels\": $more/" "$tmp/content/StaticData/DataLevels.json"
 sed -i 's/"LevelsWithTutorial": *\[1, 2\]/"LevelsWithTutorial": [1, 3]/' "$tmp/content/StaticData/DataLevels.json"
 set +e

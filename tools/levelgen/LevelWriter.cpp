@@ -180,6 +180,7 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
     const float diameter = 2.0f * G::Radius;
 
     const int trail = row.Stickman ? b.NextId() : 0;
+    const int tapArea = b.NextId(), tapVolume = b.NextId();
 
     Json& r = b.Object(root, "Roll " + std::to_string(index), parent,
                        Transform(Vec(row.X, row.Height, row.Z), Vec(0, row.Direction, 0)));
@@ -188,10 +189,9 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
               {"_animation", animationId},
               {"_rigidbody", bodyId},
               {"_coin", coinComponent},
-              {"_colliders", Json::array({paperVolume})}};
-    if (row.Stickman) {
-        roll["_trail"] = trail;
-    }
+              {"_colliders", Json::array({paperVolume, tapVolume})}};
+    // The paper it lays stays on the table when the roll flies off or a figure takes it.
+    roll["_trail"] = row.Stickman ? trail : strip;
     r["components"].push_back(std::move(roll));
     r["components"].push_back(Json{{"type", "ToiletRollAnimation"},
                                    {"id", animationId},
@@ -209,6 +209,17 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_unroll", LevelSounds::Unroll},
                                    {"_backUp", LevelSounds::BackUp},
                                    {"_blocked", LevelSounds::Blocked}});
+    // Once thrown and gone (off the floor, or at rest), the roll leaves the simulation.
+    r["components"].push_back(Json{{"type", "ThrownRollWatch"}});
+    // A back-up shows: the roll recoils with a squash and the roll that blocked it rocks.
+    r["components"].push_back(Json{{"type", "BackUpFeedback"},
+                                   {"_model", model},
+                                   {"_recoilDistance", 0.22},
+                                   {"_recoilDuration", 0.45},
+                                   {"_squash", 0.22},
+                                   {"_wiggleAngle", 10.0},
+                                   {"_wiggleDuration", 0.55},
+                                   {"_wiggleSwings", 3.0}});
 
     b.Object(model, "Model", root, Transform(Vec(0, G::Radius, 0)));
     Json& p = b.Object(paper, "Paper", model,
@@ -224,6 +235,17 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_height", 1.0},
                                    {"_direction", 1}});
     p["components"].push_back(Json{{"type", "ToiletRollCollider"}});
+
+    // Larger than the roll and reaching back over the paper just laid, for taps only: a tap near
+    // a moving roll sends it back. It is on only while the roll rolls forwards.
+    Json& tap = b.Object(tapArea, "Tap Area", model, Transform(Vec(0, 0, 0)));
+    tap["components"].push_back(Json{{"type", "BoxCollider"},
+                                     {"id", tapVolume},
+                                     {"enabled", false},
+                                     {"_isTrigger", true},
+                                     {"_center", Vec(0, 0.05f, -0.45f)},
+                                     {"_size", Vec(G::Width * 1.3f, diameter * 1.25f, diameter * 2.0f)}});
+    tap["components"].push_back(Json{{"type", "ToiletRollCollider"}, {"_tapOnly", true}});
 
     Json& c = b.Object(
         core, "Core", model,

@@ -4,6 +4,10 @@
 //   rest.png               level 13 ("crossing paths") as the player first sees it
 //   unroll.png             level 3 with both rolls unrolling
 //   backup.png             level 4: the lower roll of the stack tapped, backing up under the one on top
+//   backup-late.png        the same a moment later: the roll bouncing back, the one on top rocking
+//   backup-gate.png        level 5: a roll stopped by the gate on the block beside its path
+//   throw.png              level 3: a finished roll in the air, its paper left on the table
+//   strip.png              level 3 three seconds after that: the paper where it lay, the roll gone
 //   win.png                level 5 won by the automated player: the win window with the coins flying
 //   tutorial-1.png         level 1, the tutorial's one step: the pointer over the roll, "Tap the roll"
 //   tutorial-2-top.png     level 2, step 1: the pointer over the top roll of the stack
@@ -72,7 +76,7 @@ void Unroll(const std::filesystem::path& content, const std::filesystem::path& f
     session.Capture(file);
 }
 
-void BackUp(const std::filesystem::path& content, const std::filesystem::path& file) {
+void BackUpAfter(const std::filesystem::path& content, const std::filesystem::path& file, int frames) {
     ShotSession session(content, 4);
     auto rolls = Rolls(session);
     auto lower = std::min_element(rolls.begin(), rolls.end(), [](ToiletRollBase* a, ToiletRollBase* b) {
@@ -83,8 +87,45 @@ void BackUp(const std::filesystem::path& content, const std::filesystem::path& f
     auto* haptics = session.World().FindModule<Engine::DesktopHaptics>();
     session.StepUntil([&] { return haptics != nullptr && !haptics->Played().empty(); }, 3.0f,
                       "the lower roll to back up");
-    session.StepFrames(2);  // stepping back, the view shaking
+    session.StepFrames(frames);
     session.Capture(file);
+}
+
+void BackUp(const std::filesystem::path& content, const std::filesystem::path& file) {
+    BackUpAfter(content, file, 2);  // thrown back, the view shaking
+}
+
+void BackUpLate(const std::filesystem::path& content, const std::filesystem::path& file) {
+    BackUpAfter(content, file, 9);
+}
+
+void BackUpGate(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 5);
+    ToiletRollBase* guarded = Rolls(session).at(0);  // its path runs past the block
+    session.TapWorldPoint(BodyOf(*guarded) + Engine::Vec3(0, 0.25f, 0));
+    auto* haptics = session.World().FindModule<Engine::DesktopHaptics>();
+    session.StepUntil([&] { return haptics != nullptr && !haptics->Played().empty(); }, 5.0f,
+                      "the roll to back up at the gate");
+    session.StepFrames(3);
+    session.Capture(file);
+}
+
+// Level 3's roll beside the stack sent all the way, then seconds after it finished.
+void ThrowAfter(const std::filesystem::path& content, const std::filesystem::path& file, float seconds) {
+    ShotSession session(content, 3);
+    ToiletRollBase* roll = Rolls(session).at(2);
+    session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
+    session.StepUntil([&] { return roll->IsFinish(); }, 6.0f, "the roll to finish");
+    session.StepSeconds(seconds);
+    session.Capture(file);
+}
+
+void Throw(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ThrowAfter(content, file, 0.3f);
+}
+
+void Strip(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ThrowAfter(content, file, 3.0f);
 }
 
 void Win(const std::filesystem::path& content, const std::filesystem::path& file) {
@@ -251,6 +292,10 @@ int main(int argc, char** argv) {
         shots = {{"rest", Rest},
                  {"unroll", Unroll},
                  {"backup", BackUp},
+                 {"backup-late", BackUpLate},
+                 {"backup-gate", BackUpGate},
+                 {"throw", Throw},
+                 {"strip", Strip},
                  {"win", Win},
                  {"tutorial-1", TutorialOne},
                  {"tutorial-2-top", TutorialTwoTop},

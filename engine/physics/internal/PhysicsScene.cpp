@@ -404,6 +404,31 @@ void PhysicsScene::BuildStandAlone(ColliderEntry& entry) {
     entry.Moved = _generation;
 }
 
+btTransform PhysicsScene::BodyWorldOf(const BodyEntry& body, const Transform& t) {
+    return ToBt(t.Position(), t.Rotation()) * body.CentreOfMass;
+}
+
+btTransform PhysicsScene::CentreOfColliders(const BodyEntry& body, const Transform& t) {
+    // Each collider weighs as much as its bounds hold, so a big volume far from the object's
+    // origin pulls the centre to itself: a thrown roll turns about its paper, not about the
+    // place it rested before its animation carried the paper along its path.
+    const btTransform toObject = ToBt(t.Position(), t.Rotation()).inverse();
+    btVector3 sum(0, 0, 0);
+    btScalar weight = 0;
+    for (std::size_t i = 0; i < body.Children.size(); ++i) {
+        btVector3 low;
+        btVector3 high;
+        body.Shapes[i]->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 size = high - low;
+        const btScalar volume = std::max(size.x() * size.y() * size.z(), btScalar(1e-9));
+        sum += (toObject * ShapeWorldTransform(*body.Children[i]->Owner)).getOrigin() * volume;
+        weight += volume;
+    }
+    btTransform centre = btTransform::getIdentity();
+    centre.setOrigin(sum / weight);
+    return centre;
+}
+
 void PhysicsScene::DestroyBodyObjects(BodyEntry& body) {
     if (body.Rigid) {
         // The body holds its compound and that the shapes: they leave together.
@@ -432,11 +457,9 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
         return;  // nothing to push and nothing to fall: its triggers stand alone
     }
 
-    const btTransform bodyWorld = ToBt(t.Position(), t.Rotation());
+    body.CentreOfMass = btTransform::getIdentity();
     btCollisionShape* shape = _placeholder.get();
     if (!body.Children.empty()) {
-        const btTransform toBody = bodyWorld.inverse();
-        body.Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.Children.size()));
         for (ColliderEntry* child : body.Children) {
             const Collider& c = *child->Owner;
             const Transform& ct = c.GetTransform();
@@ -444,7 +467,15 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
             child->RelativeStamp = ct.ChangeStamp() - body.Stamp;
             child->Moved = _generation;
             body.Shapes.push_back(MakeShape(c.Shape(), child->Scale));
-            body.Compound->addChildShape(toBody * ShapeWorldTransform(c), body.Shapes.back().get());
+        }
+        if (!body.Kinematic) {
+            body.CentreOfMass = CentreOfColliders(body, t);
+        }
+        const btTransform toBody = BodyWorldOf(body, t).inverse();
+        body.Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.Children.size()));
+        for (std::size_t i = 0; i < body.Children.size(); ++i) {
+            body.Compound->addChildShape(toBody * ShapeWorldTransform(*body.Children[i]->Owner),
+                                         body.Shapes[i].get());
         }
         shape = body.Compound.get();
     }
@@ -455,7 +486,7 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
         shape->calculateLocalInertia(mass, inertia);
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    info.m_startWorldTransform = bodyWorld;
+    info.m_startWorldTransform = BodyWorldOf(body, t);
     info.m_linearDamping = std::clamp(rb._drag, 0.0f, 1.0f);
     info.m_angularDamping = std::clamp(rb._angularDrag, 0.0f, 1.0f);
     body.Rigid = std::make_unique<btRigidBody>(info);
@@ -500,7 +531,7 @@ void PhysicsScene::PushBodyTransform(BodyEntry& body) {
         }
         body.Stamp = stamp;
         if (body.Rigid) {
-            const btTransform world = ToBt(t.Position(), t.Rotation());
+            const btTransform world = BodyWorldOf(body, t);
             // A kinematic body keeps its previous placement as the interpolation transform: Bullet
             // derives its velocity from the two, so it pushes what it runs into.
             body.Rigid->setWorldTransform(world);
@@ -526,7 +557,7 @@ void PhysicsScene::PushBodyTransform(BodyEntry& body) {
                 return;
             }
             if (!moved) {
-                toBody = ToBt(t.Position(), t.Rotation()).inverse();
+                toBody = BodyWorldOf(body, t).inverse();
                 moved = true;
             }
             child.RelativeStamp = relative;
@@ -591,7 +622,7 @@ void PhysicsScene::WriteBack() {
         }
         if (!body->Kinematic && r.isActive()) {
             Transform& t = rb.GetTransform();
-            const btTransform& world = r.getWorldTransform();
+            const btTransform world = r.getWorldTransform() * body->CentreOfMass.inverse();
             t.SetPosition(ToVec3(world.getOrigin()));
             t.SetRotation(ToQuat(world.getRotation()));
             body->Stamp = t.ChangeStamp();

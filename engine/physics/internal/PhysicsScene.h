@@ -37,6 +37,7 @@
 namespace Engine {
 class Collider;
 class RigidBody;
+class Transform;
 class World;
 }  // namespace Engine
 
@@ -100,6 +101,9 @@ public:
         bool Kinematic = false;  // as built
         std::uint64_t Stamp = 0;
         Vec3 Scale{1.0f};
+        // Where the Bullet body sits in the object's frame: the centre of the solid colliders of a
+        // dynamic body (so it turns about its own volume), the object's origin otherwise.
+        btTransform CentreOfMass = btTransform::getIdentity();
         // Stand-alone colliders (triggers) that belong to this body.
         std::vector<ColliderEntry*> Attached;
         // The pair generation in which the body's Bullet placement last changed, and that placement.
@@ -129,6 +133,10 @@ private:
     void TearDown(ColliderEntry& entry);
     void BuildStandAlone(ColliderEntry& entry);
     void RebuildBody(BodyEntry& body);
+    // The Bullet body's world placement for the object's current world placement.
+    static btTransform BodyWorldOf(const BodyEntry& body, const Transform& t);
+    // The volume-weighted centre of a body's solid colliders, in its object's frame.
+    static btTransform CentreOfColliders(const BodyEntry& body, const Transform& t);
     void DestroyBodyObjects(BodyEntry& body);
     void PushBodyTransform(BodyEntry& body);
     void PushStandAloneTransform(ColliderEntry& entry);

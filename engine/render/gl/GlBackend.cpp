@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -79,8 +80,18 @@ void AddOverlayQuad(const OverlayQuad& q, std::vector<OverlayVertex>& out) {
     const float x1 = q.Box.X + q.Box.Width;
     const float y1 = q.Box.Y + q.Box.Height;
     const float mode = glyph ? 1.0f : 0.0f;
+    // A turned quad turns its corners about the centre; the local coordinates stay upright, so
+    // the rounded corners turn with it.
+    const float cx = x0 + hw;
+    const float cy = y0 + hh;
+    const float cosR = std::cos(q.Rotation);
+    const float sinR = std::sin(q.Rotation);
     auto v = [&](float x, float y, float u, float vv, float lx, float ly) {
         const Color c = q.Gradient && ly > 0.0f ? q.TintTop : q.Tint;
+        if (q.Rotation != 0.0f) {
+            x = cx + lx * cosR - ly * sinR;
+            y = cy + lx * sinR + ly * cosR;
+        }
         out.push_back({x, y, u, vv, lx, ly, hw, hh, q.CornerRadius, mode, c.R, c.G, c.B, c.A});
     };
     v(x0, y0, u0, vBottom, -hw, -hh);

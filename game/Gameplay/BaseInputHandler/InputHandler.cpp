@@ -3,10 +3,12 @@
 #include "Gameplay/BaseInputHandler/IClickHandler.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/PointerRouter.h"
 
 namespace Gameplay::BaseInputHandler {
 
@@ -29,6 +31,11 @@ void InputHandler::Update() {
     // Only the first finger counts, and only on the frame it is lifted.
     const Engine::Touch& touch = input.GetTouch(0);
     if (touch.Phase != Engine::TouchPhase::Ended) {
+        return;
+    }
+    // A tap that came down on a button or a panel was the UI's; the roll behind it stays put.
+    if (const auto* router = GetWorld().FindModule<Engine::PointerRouter>();
+        router != nullptr && router->WasTapTakenByUi(touch.FingerId)) {
         return;
     }
     CheckTouch(touch.Position);

@@ -42,7 +42,23 @@ void ToiletRollAnimation::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_startFrame", _startFrame);
 }
 
+void ToiletRollAnimation::Awake() {
+    // A level built in the middle of a frame is drawn in that same frame, before any Start: the
+    // roll takes its rest point now, so that its first picture is not its clip's first pose. A
+    // roll put together in code gets its animator later, and is posed in Start.
+    if (_animator) {
+        PoseAtRestPoint();
+    }
+}
+
 void ToiletRollAnimation::Start() {
+    if (!_isPosed) {
+        PoseAtRestPoint();
+    }
+}
+
+void ToiletRollAnimation::PoseAtRestPoint() {
+    _isPosed = true;
     if (!_animationSettings) {
         Engine::Log::Error("Roll '{}' has no roll animation settings; it plays at speed 1",
                            GetObject().Name());

@@ -47,6 +47,7 @@ public:
     // Frames of the rolling clip; 0 until the first frame, and for a controller without that clip.
     std::int32_t TotalFrame() const { return _totalFrame; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void VisitFields(Engine::FieldVisitor& v) override;
@@ -59,6 +60,8 @@ private:
     void FindTotalFramesClip();
     void SetStopFrameUnRolling(float normalizedTime);
     float GetCurrentNormalizedTime() const;
+    // Finds the clip's frames and freezes the roll at the rest point of _startFrame; once.
+    void PoseAtRestPoint();
 
     Engine::Ref<Engine::Animator> _animator;
     std::int32_t _startFrame = 0;
@@ -70,6 +73,7 @@ private:
     bool _isUnRolling = true;
     bool _isFinish = false;
     float _currentStartRollingTime = 0.0f;
+    bool _isPosed = false;
 };
 
 }  // namespace Gameplay::BaseToiletRoll

@@ -10,6 +10,7 @@
 #include "Services/StaticData/IStaticDataService.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
@@ -24,6 +25,7 @@ void ToiletRollBase::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_rigidbody", _rigidbody, Engine::Required);
     v.Field("_coin", _coin);
     v.Field("_colliders", _colliders, Engine::Required);
+    v.Field("_trail", _trail);
 }
 
 bool ToiletRollBase::IsFinish() const {
@@ -109,7 +111,17 @@ void ToiletRollBase::FinishAnimRolling() {
         }
     }
     _colliders.front()->SetIsTrigger(false);
+    // Only the empty roll flies: its paper stays on the table.
+    LeaveTrailOnTable();
     FinishRolling();
+}
+
+void ToiletRollBase::LeaveTrailOnTable() {
+    Engine::SceneObject* trail = _trail.Get();
+    Engine::Transform& transform = GetTransform();
+    if (trail != nullptr && trail->GetTransform().IsChildOf(transform)) {
+        trail->GetTransform().SetParent(transform.Parent(), Engine::KeepWorld::Yes);
+    }
 }
 
 }  // namespace Gameplay::BaseToiletRoll

@@ -18,6 +18,7 @@
 namespace Engine {
 class Collider;
 class RigidBody;
+class SceneObject;
 }  // namespace Engine
 
 namespace Gameplay::BaseToiletRoll {
@@ -30,6 +31,9 @@ class ToiletRollBase : public Engine::Component {
 public:
     // Raised by every accepted click (a tap or a back-step), also when the animation did nothing.
     Engine::Event<> OnClick;
+    // Raised when the roll has backed up from a higher roll it ran into (the argument), after the
+    // back-step: what the roll's feedback listens to.
+    Engine::Event<ToiletRollBase&> OnBackUp;
 
     // While false the roll ignores clicks and contacts: a blocked roll neither starts on a tap nor
     // backs away from a roll it touches (a tutorial blocks the rolls it is not pointing at).
@@ -41,6 +45,11 @@ public:
     // Whether the roll no longer holds the level's win back. An ordinary roll is cleared when it
     // has finished; a roll that a stick figure carries waits for the figure to reach its cabin.
     virtual bool IsCleared() const { return IsFinish(); }
+
+    // The main volume (the first of _colliders), or nullptr.
+    const Engine::Collider* MainCollider() const {
+        return _colliders.empty() ? nullptr : _colliders.front().Get();
+    }
 
     // Injection: keeps the shared roll settings (the two finishing impulses).
     void Construct(Services::StaticData::IStaticDataService& staticDataService);
@@ -75,12 +84,18 @@ protected:
 
     virtual void FinishRolling() = 0;
 
+    // The paper the roll has laid stays where it lies when the roll leaves: it becomes a sibling
+    // of the roll, keeping its place in the world. Nothing if there is none or it has left already.
+    void LeaveTrailOnTable();
+
     const std::vector<Engine::Ref<Engine::Collider>>& Colliders() const { return _colliders; }
 
     Engine::Ref<ToiletRollAnimation> _animation;
     Engine::Ref<Engine::RigidBody> _rigidbody;
     Engine::Ref<Coin> _coin;
     Engine::Ref<ToiletRollsController> _toiletRollsController;
+    // The strip of paper the clip grows behind the roll (optional).
+    Engine::Ref<Engine::SceneObject> _trail;
     std::shared_ptr<const ::StaticData::ToiletRoll::StaticDataToiletRollAnimationSettings>
         _dataAnimationSettings;
 

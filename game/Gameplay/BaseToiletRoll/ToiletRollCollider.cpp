@@ -2,6 +2,7 @@
 
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 
@@ -17,13 +18,34 @@ void ToiletRollCollider::ClickHandler() {
     }
 }
 
+void ToiletRollCollider::VisitFields(Engine::FieldVisitor& v) {
+    v.Field("_tapOnly", _tapOnly);
+}
+
+void ToiletRollCollider::Update() {
+    if (!_tapOnly) {
+        return;
+    }
+    const ToiletRollBase* roll = _toiletRoll.Get();
+    // A roll whose main volume is off (a stick figure holds it) takes no taps at all.
+    const Engine::Collider* main = roll != nullptr ? roll->MainCollider() : nullptr;
+    const bool rollsForwards = main != nullptr && main->IsActiveAndEnabled() && roll->IsActiveClick() &&
+                               roll->IsRolling() && !roll->IsFinish();
+    // Only the volumes on this object: the main volume is another object's.
+    for (Engine::Collider* volume : GetObject().GetComponents<Engine::Collider>()) {
+        if (volume->Enabled() != rollsForwards) {
+            volume->SetEnabled(rollsForwards);
+        }
+    }
+}
+
 void ToiletRollCollider::OnTriggerStay(Engine::Collider& other) {
     ToiletRollBase* roll = _toiletRoll.Get();
-    if (roll == nullptr || !roll->IsRolling()) {
+    if (_tapOnly || roll == nullptr || !roll->IsRolling()) {
         return;
     }
     const auto* otherCollider = other.GetObject().GetComponent<ToiletRollCollider>();
-    if (otherCollider == nullptr) {
+    if (otherCollider == nullptr || otherCollider->IsTapOnly()) {
         return;
     }
     ToiletRollBase* otherRoll = otherCollider->GetToiletRollBase();
@@ -41,6 +63,9 @@ void ToiletRollCollider::OnTriggerStay(Engine::Collider& other) {
         roll->CollideWithOtherToiletRoll();
         // It went back: the roll it ran into wobbles on its perch.
         if (!roll->IsRolling()) {
+            if (roll->OnBackUp.HasSubscribers()) {
+                roll->OnBackUp.Raise(*otherRoll);
+            }
             if (auto* sounds = otherRoll->GetObject().GetComponent<ToiletRollSounds>()) {
                 sounds->PlayBlocked();
             }

@@ -2,6 +2,8 @@
 
 #include "UI/Windows/WindowsController.h"
 #include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace UI::Windows {
 
@@ -15,7 +17,17 @@ void BaseWindow::SetWindowsController(WindowsController& windowsController) {
     _windowsController = &windowsController;
 }
 
+void BaseWindow::SetTakesTouches(bool takes) {
+    if (auto* group = GetObject().GetComponent<Engine::CanvasGroup>()) {
+        if (!_authoredCatch) {
+            _authoredCatch = group->CatchesTouches();
+        }
+        group->SetCatchesTouches(takes && *_authoredCatch);
+    }
+}
+
 void BaseWindow::Show() {
+    SetTakesTouches(true);
     // The hook goes to the concrete window's override; a window destroyed meanwhile hears nothing.
     Engine::Ref<BaseWindow> self = this;
     _animationWindow.Show([self] {
@@ -26,6 +38,9 @@ void BaseWindow::Show() {
 }
 
 void BaseWindow::Close() {
+    // Closing already: a window on its way out (a fade leaves it where it was, only see-through)
+    // must not answer a press where its buttons were.
+    SetTakesTouches(false);
     Engine::Ref<BaseWindow> self = this;
     _animationWindow.Close([self] {
         if (BaseWindow* w = self.Get()) {

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <optional>
+
 namespace UI::Windows {
 
 class WindowsController;
@@ -30,6 +32,11 @@ protected:
     Engine::Ref<WindowsController> _windowsController;
 
 private:
+    // A closed window takes no touches: its own group stops catching them while it closes and
+    // is closed, and catches them again (as authored) once it is shown.
+    void SetTakesTouches(bool takes);
+
+    std::optional<bool> _authoredCatch;
     UI::Windows::WindowType _windowType = UI::Windows::WindowType::Gameplay;
     AnimationWindowController _animationWindow;
 };

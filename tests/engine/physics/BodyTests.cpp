@@ -126,6 +126,40 @@ TEST(Bodies, AKinematicCompoundFollowsItsTransformAndItsAnimatedChildren) {
     EXPECT_NEAR(hit->Distance, 4.0f, 0.01f) << "scaled to 2 high";
 }
 
+// A roll's paper has rolled 6 units along its path when the roll is thrown: the body must turn
+// about the paper, not about the object's origin where the roll rested.
+TEST(Bodies, ADynamicBodyTurnsAboutTheCentreOfItsColliders) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& roll = tw->CreateObject("Roll");
+    roll.GetTransform().SetPosition({1, 3, 0});
+    auto& body = roll.AddComponent<Engine::RigidBody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    Engine::SceneObject& paper = roll.CreateChild("Paper");
+    auto& volume = paper.AddComponent<Engine::BoxCollider>();
+    tw.Step();
+    paper.GetTransform().SetLocalPosition({0, 0, 6});  // the animation carried it along
+    tw.Step();
+
+    body.SetIsKinematic(false);
+    body.SetAngularVelocity({0, 2, 0});
+    tw.StepSeconds(1.0f);
+    EXPECT_NEAR(glm::distance(paper.GetTransform().Position(), Vec3(1, 3, 6)), 0.0f, 0.01f)
+        << "the paper spins in place";
+    EXPECT_GT(glm::distance(roll.GetTransform().Position(), Vec3(1, 3, 0)), 5.0f)
+        << "the origin swings round it";
+    EXPECT_NEAR(glm::distance(roll.GetTransform().Position(), paper.GetTransform().Position()), 6.0f, 0.01f);
+    EXPECT_NEAR(volume.Bounds().Center.x, paper.GetTransform().Position().x, 0.01f)
+        << "the collider went with the body";
+
+    // Pushed through its centre, it flies without turning.
+    body.SetAngularVelocity({0, 0, 0});
+    const Engine::Quat facing = roll.GetTransform().Rotation();
+    body.AddForce({0, 0, 3}, Engine::ForceMode::Impulse);
+    tw.StepSeconds(1.0f);
+    EXPECT_NEAR(glm::dot(facing, roll.GetTransform().Rotation()), 1.0f, 1e-4f);
+}
+
 TEST(Bodies, ForcesImpulsesAndGravitySwitch) {
     auto tw = MakeWorld();
     Engine::SceneObject& o = tw->CreateObject("Puck");

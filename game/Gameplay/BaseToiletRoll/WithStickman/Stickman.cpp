@@ -32,7 +32,8 @@ void Stickman::OnTriggerEnter(Engine::Collider& other) {
     auto* roll = volume != nullptr ? dynamic_cast<ToiletRollStickman*>(volume->GetToiletRollBase()) : nullptr;
     // Ordinary rolls pass untouched; so does a roll another figure holds already (two figures
     // meeting one roll in the same physics step would otherwise both pull it).
-    if (roll == nullptr || roll->TakenBy() != nullptr) {
+    // A roll's tap-only volume reaches further than the roll: the figure takes what it touches.
+    if (roll == nullptr || roll->TakenBy() != nullptr || volume->IsTapOnly()) {
         return;
     }
     _isCollide = true;

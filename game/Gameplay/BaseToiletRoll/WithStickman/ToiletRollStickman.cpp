@@ -13,11 +13,6 @@
 
 namespace Gameplay::BaseToiletRoll::WithStickman {
 
-void ToiletRollStickman::VisitFields(Engine::FieldVisitor& v) {
-    ToiletRollBase::VisitFields(v);
-    v.Field("_trail", _trail);
-}
-
 void ToiletRollStickman::CollideWithStickman(Stickman& stickman) {
     _stickman = &stickman;
     // A roll caught after it had finished was counted for the win already; one still unrolling
@@ -33,11 +28,9 @@ void ToiletRollStickman::CollideWithStickman(Stickman& stickman) {
             collider->SetEnabled(false);
         }
     }
+    // The paper it has laid stays on the table.
+    LeaveTrailOnTable();
     Engine::Transform& transform = GetTransform();
-    if (Engine::SceneObject* trail = _trail.Get();
-        trail != nullptr && trail->GetTransform().IsChildOf(transform)) {
-        trail->GetTransform().SetParent(transform.Parent(), Engine::KeepWorld::Yes);
-    }
     if (Engine::SceneObject* hand = stickman.BoneGrab()) {
         transform.SetParent(&hand->GetTransform(), Engine::KeepWorld::Yes);
     }

@@ -11,10 +11,6 @@
 
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 
-namespace Engine {
-class SceneObject;
-}
-
 namespace Gameplay::BaseToiletRoll::WithStickman {
 
 class Stickman;
@@ -36,8 +32,6 @@ public:
     bool IsOnItsWayToBioToilet() const { return _isOnItsWayToBioToilet; }
     bool IsCleared() const override { return IsFinish() && !_isOnItsWayToBioToilet; }
 
-    void VisitFields(Engine::FieldVisitor& v) override;
-
 protected:
     void FinishRolling() override;
 
@@ -46,9 +40,6 @@ private:
     void TestWin();
 
     Engine::Ref<Stickman> _stickman;
-    // The paper left on the table (the strip the clip grows); it stays behind when a figure takes
-    // the roll. Optional.
-    Engine::Ref<Engine::SceneObject> _trail;
     bool _isOnItsWayToBioToilet = false;
 };
 

@@ -3,6 +3,8 @@
 // roll's screen point, the main camera, the ray.
 
 #include "Gameplay/BaseInputHandler/InputHandler.h"
+#include "Gameplay/BaseToiletRoll/BackUpFeedback.h"
+#include "Gameplay/BaseToiletRoll/ThrownRollWatch.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollSounds.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
@@ -204,6 +206,91 @@ TEST_F(GeneratedLevel, LowerRollOfAStackTappedFirstBacksUpAndWaits) {
     W.StepSeconds(4.0f);
     EXPECT_TRUE(lower.IsFinish());
     EXPECT_EQ(Game->Coins, 2);  // the level's third roll still lies elsewhere
+}
+
+// The lower roll of level 4's stack is blocked at the very start of its path, where the back-step
+// cannot move it: the player must still see the back-up, on both rolls, and then both rolls look
+// exactly as before.
+TEST_F(GeneratedLevel, ABackUpRecoilsTheBlockedRollAndRocksTheRollOnTopThenLeavesThemAsTheyWere) {
+    using Gameplay::BaseToiletRoll::BackUpFeedback;
+    ASSERT_TRUE(Build(4));
+    ToiletRollBase& lower = *RollsController->ToiletRolls()[0];
+    ToiletRollBase& upper = *RollsController->ToiletRolls()[1];
+    auto& lowerFeedback = *lower.GetObject().GetComponent<BackUpFeedback>();
+    auto& upperFeedback = *upper.GetObject().GetComponent<BackUpFeedback>();
+    Engine::Transform& lowerBody = lower.GetObject().ChildAt(0).GetTransform();
+    Engine::Transform& upperBody = upper.GetObject().ChildAt(0).GetTransform();
+    const Engine::Vec3 lowerAt = lowerBody.LocalPosition();
+    const Engine::Quat upperFacing = upperBody.LocalRotation();
+    lower.SetMediumImpact([] {});
+    lower.ClickHandler();
+    for (int i = 0; i < 60 && !lowerFeedback.IsPlaying(); ++i) {
+        W.Step();
+    }
+    ASSERT_TRUE(lowerFeedback.IsPlaying());
+    EXPECT_TRUE(upperFeedback.IsPlaying());
+    EXPECT_FALSE(lower.IsRolling()) << "the rule is untouched: it backed up";
+    float recoil = 0.0f;
+    float squash = 0.0f;
+    float rock = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        W.Step();
+        recoil = std::max(recoil, glm::distance(lowerBody.LocalPosition(), lowerAt));
+        squash = std::max(squash, std::abs(1.0f - lowerBody.LocalScale().z));
+        rock =
+            std::max(rock, glm::degrees(glm::angle(glm::inverse(upperFacing) * upperBody.LocalRotation())));
+    }
+    EXPECT_GT(recoil, 0.1f);
+    EXPECT_GT(squash, 0.08f);
+    EXPECT_GT(rock, 4.0f);
+
+    W.StepSeconds(1.0f);
+    EXPECT_FALSE(lowerFeedback.IsPlaying());
+    EXPECT_FALSE(upperFeedback.IsPlaying());
+    EXPECT_LT(glm::distance(lowerBody.LocalPosition(), lowerAt), 0.05f);
+    EXPECT_EQ(lowerBody.LocalScale(), Engine::Vec3(1.0f));
+    EXPECT_EQ(upperBody.LocalRotation(), upperFacing);
+}
+
+// Only the empty roll flies: the strip stays where it lay. This test's table stands in no room,
+// so the thrown roll falls for ever unless it is taken out of the simulation once it is gone.
+TEST_F(GeneratedLevel, AThrownRollLeavesItsStripAndStopsOnceItHasFallenOutOfTheRoom) {
+    ASSERT_TRUE(Build(3));
+    ToiletRollBase& roll = *RollsController->ToiletRolls()[2];  // the one beside the stack
+    Engine::SceneObject* strip = nullptr;
+    for (std::size_t i = 0; i < roll.GetObject().ChildCount(); ++i) {
+        if (roll.GetObject().ChildAt(i).Name() == "Strip") {
+            strip = &roll.GetObject().ChildAt(i);
+        }
+    }
+    ASSERT_NE(strip, nullptr);
+    Tap(roll);
+    for (int i = 0; i < 60 * 20 && !roll.IsFinish(); ++i) {
+        W.Step();
+    }
+    ASSERT_TRUE(roll.IsFinish());
+    const Engine::Vec3 laid = strip->GetTransform().Position();
+    const Engine::Vec3 length = strip->GetTransform().LossyScale();
+    EXPECT_GT(length.z, 1.0f) << "the strip has grown along the path";
+    W.StepSeconds(1.0f);
+    EXPECT_FALSE(strip->GetTransform().IsChildOf(roll.GetTransform()));
+    EXPECT_LT(glm::distance(strip->GetTransform().Position(), laid), 1e-4f);
+    EXPECT_LT(glm::distance(strip->GetTransform().LossyScale(), length), 1e-4f);
+    EXPECT_TRUE(strip->ActiveInHierarchy());
+
+    const auto* watch = roll.GetObject().GetComponent<Gameplay::BaseToiletRoll::ThrownRollWatch>();
+    ASSERT_NE(watch, nullptr);
+    for (int i = 0; i < 60 * 15 && !watch->HasLeftPlay(); ++i) {
+        W.Step();
+    }
+    ASSERT_TRUE(watch->HasLeftPlay()) << "still flying at y = " << roll.GetTransform().Position().y;
+    EXPECT_TRUE(watch->FellOff());
+    const Engine::Vec3 gone = roll.GetTransform().Position();
+    EXPECT_GT(gone.y, -12.0f) << "taken out as soon as it was below the room";
+    W.StepSeconds(5.0f);
+    EXPECT_EQ(roll.GetTransform().Position(), gone);
+    EXPECT_TRUE(roll.IsFinish()) << "it still counts for the win";
+    EXPECT_LT(glm::distance(strip->GetTransform().Position(), laid), 1e-4f);
 }
 
 // Level 2 teaches the rule: the bottom roll of the stack is blocked until the top one is tapped.

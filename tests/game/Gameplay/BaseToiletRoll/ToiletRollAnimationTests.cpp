@@ -36,6 +36,32 @@ INSTANTIATE_TEST_SUITE_P(Frames, RestPoints,
                                            RestCase{"LastFrame", 75, 1.0f}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A level is built in the middle of a frame (its template loads in the main-thread phase) and
+// drawn in that frame: its rolls must already show their rest points, not their clip's first pose.
+TEST_F(RollFixture, ARollBuiltInTheMiddleOfAFrameIsDrawnAtItsRestPointInThatFrame) {
+    std::unique_ptr<Engine::SceneObject> level = Engine::World::CreateDetached("Built later");
+    auto roll = MakeRoll(*level, Data, {.StartFrame = 30});
+    bool built = false;
+    float drawnAt = -1.0f;
+    W->AddPhaseCallback(Engine::FramePhase::MainThread, [&] {
+        if (!built) {
+            built = true;
+            W->Attach(std::move(level), &Rolls->GetObject().GetTransform());
+        }
+    });
+    W->AddPhaseCallback(Engine::FramePhase::Render, [&] {
+        if (built && drawnAt < 0.0f) {
+            drawnAt = roll->Model->GetTransform().LocalPosition().z;
+        }
+    });
+    W.Step();
+    ASSERT_TRUE(built);
+    EXPECT_NEAR(drawnAt, 5.0f * 30.0f / 75.0f, 1e-4f);
+    W.Step(3);
+    EXPECT_NEAR(roll->Model->GetTransform().LocalPosition().z, drawnAt, 1e-4f) << "and it stays there";
+    EXPECT_FALSE(roll->Roll->IsRolling());
+}
+
 TEST_F(RollFixture, TapWhileRollingForwardsReturnsToTheRestPointAndFreezes) {
     auto roll = Add({.StartFrame = 15});
     Begin();
