@@ -303,9 +303,9 @@ void Animator::Tick(float deltaTime) {
         }
     }
     // Layers write in order: a later layer overrides what an earlier one animates.
-    // A layer whose pose is the one it wrote last (a layer at rest) writes nothing. Once any layer
-    // writes, every later one writes too, so that the later layer still wins where both animate.
-    bool writing = false;
+    // A layer whose pose is the one it wrote last (a layer at rest) does not sample its curves
+    // again; writing the same values again changes nothing (a transform ignores such a write, so
+    // its stamp stays), and puts back what something else moved meanwhile, as every frame does.
     for (int i = 0; i < LayerCount() && i < static_cast<int>(_pose->Layers.size()); ++i) {
         LayerPlayback& p = _layers[static_cast<std::size_t>(i)];
         const float weight =
@@ -315,12 +315,8 @@ void Animator::Tick(float deltaTime) {
         const bool same = p.Written && p.WrittenState == p.State && p.WrittenNext == p.Next &&
                           SameBits(p.WrittenTime, time) && SameBits(p.WrittenNextTime, nextTime) &&
                           SameBits(p.WrittenWeight, weight);
-        if (same && !writing) {
-            continue;
-        }
-        writing = true;
         Internal::WriteLayerPose(_pose->Layers[static_cast<std::size_t>(i)], p.State, time, p.Next, nextTime,
-                                 weight);
+                                 weight, !same);
         p.Written = true;
         p.WrittenState = p.State;
         p.WrittenNext = p.Next;

@@ -6,10 +6,9 @@
 // stays at the end; for a looping clip the integer part counts the passes. Every frame, in the
 // Animation phase, enabled animators advance by the world's scaled DeltaTime, follow the
 // transitions whose conditions hold, and write their pose. Disabled, an animator neither advances
-// nor writes: the last pose stays. At rest (speed 0, no cross-fade running) a layer writes its
-// pose once and then nothing until its time or state changes, it is played, re-bound or enabled
-// again: a resting roll costs no transform writes. Something else that moves an animated object
-// meanwhile is not undone by a resting animator.
+// nor writes: the last pose stays. At rest (speed 0, no cross-fade running) a layer keeps writing
+// its last sample without evaluating its curves; a transform ignores a write of the values it
+// has, so a resting roll moves no change stamp, while what something else moved is put back.
 //
 //   const auto rolling = Engine::Animator::StringToHash("Rolling");
 //   animator.Play(rolling, 0, 0.25f);  // the pose of 0.25 is written in this frame's Animation phase
@@ -106,8 +105,8 @@ private:
         float Elapsed = 0.0f;  // seconds into the cross-fade
         float Duration = 0.0f;
         bool Hold = true;  // the next advance shows Time as it is (set by Play and at the start)
-        // The pose written last, so that a layer at rest (speed 0, nothing to blend) writes
-        // nothing: its targets already hold that pose, and their change stamps stay.
+        // The pose written last, so that a layer at rest (speed 0, nothing to blend) writes its
+        // last sample again without evaluating curves: its targets' change stamps stay.
         bool Written = false;
         int WrittenState = -1;
         int WrittenNext = -1;

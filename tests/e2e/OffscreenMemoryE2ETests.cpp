@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 namespace {
@@ -30,12 +29,14 @@ double PeakMegabytes(Testing::TestWorld& tw, int frames) {
     }
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::smatch match;
-    if (!std::regex_search(text, match, std::regex(R"(Memory: resident [0-9.]+ MB \(peak ([0-9.]+) MB\))"))) {
+    // "Memory: resident 114.9 MB (peak 114.9 MB); ..."
+    const std::size_t line = text.find("Memory: resident ");
+    const std::size_t peak = line == std::string::npos ? line : text.find("(peak ", line);
+    if (peak == std::string::npos) {
         ADD_FAILURE() << "no memory line in the log of " << frames << " frames:\n" << text;
         return -1.0;
     }
-    return std::stod(match[1].str());
+    return std::stod(text.substr(peak + 6));
 }
 
 TEST(OffscreenMemoryE2E, AFewHundredFramesPeakNearAShortRun) {
