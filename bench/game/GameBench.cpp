@@ -1,7 +1,7 @@
 // The whole game, headless, started in this process the way build/bin/unroll starts it (same
 // set-up, fixed frame time of 1/60 s, loads finished before each frame as under --fixed-dt):
 //
-//   BM_PlayFrameWholeTable       one World::Step of level 50 (ten rolls, the most of any level)
+//   BM_PlayFrameWholeTable       one World::Step of level 50 (eleven rolls, the most of any level)
 //                                while rolls are in motion
 //   BM_PlayFrameStickmanWalking  one World::Step of level 19, the busiest level with a stick figure,
 //                                while the figure turns and walks its roll to the cabin
@@ -447,8 +447,8 @@ void PlayFrames(benchmark::State& state, Game& game, Player& player) {
     }
 }
 
-// "The last roll": ten rolls, the most of any level: two stacks of two, a chain of gates on two
-// blocks, a gate.
+// "The last roll": eleven rolls, as many as the spiral of level 38 and more than any other: two
+// towers of three, two chains of gates on blocks of two heights on either side of one table roll.
 constexpr int WholeTableLevel = 50;
 // A figure at the whole table: two stacks of three, a gate beside the figure's roll's path,
 // a roll in front, and the figure with its cabin.

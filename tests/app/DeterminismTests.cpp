@@ -90,11 +90,11 @@ TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
             << progress.DataLevels->CountFinishLevel << ", coins " << progress.CountCoin << ", frame "
             << tw->GetTime().FrameCount() << "\n";
     EXPECT_EQ(outcome.str(),
-              "template 50, level 51, rolls 10, coins 10, frames 1584\n"
-              "template 16, level 52, rolls 6, coins 6, frames 1046\n"
-              "template 18, level 53, rolls 6, coins 6, frames 933\n"
+              "template 50, level 51, rolls 11, coins 11, frames 1838\n"
+              "template 16, level 52, rolls 6, coins 6, frames 1403\n"
+              "template 9, level 53, rolls 7, coins 7, frames 1349\n"
               "template 48, level 54, rolls 10, coins 10, frames 1608\n"
-              "next 33, won 54, coins 132, frame 5186\n");
+              "next 5, won 54, coins 134, frame 6213\n");
 }
 
 }  // namespace

@@ -83,6 +83,25 @@ TEST(LevelAnalysis, ARaisedRollCrossingAPathIsATimingDependencyOnly) {
     }
 }
 
+TEST(LevelAnalysis, ARaisedRollNearAPathThatBlocksNothingIsADecoy) {
+    // A table roll rolling away from the camera and a roll on a block beside its start, rolling
+    // away from it: in the path's edge it is a gate, a hand's width aside a decoy, far off neither.
+    struct Case {
+        float X;
+        bool Gate;
+        bool Decoy;
+    };
+    for (const Case& c : {Case{0.7f, true, false}, Case{1.4f, false, true}, Case{3.0f, false, false}}) {
+        const std::string x = std::to_string(c.X);
+        const LevelMetrics m = AnalyseLevel(
+            One("roll 0 -4 0 table 8\nblock " + x + " -3 0.4 0.4 0.6\nroll " + x + " -3 90 0.6 1\n"));
+        EXPECT_EQ(m.Gates, c.Gate ? 1 : 0) << "x " << c.X;
+        EXPECT_EQ(m.Decoys, c.Decoy ? std::vector<int>{2} : std::vector<int>{}) << "x " << c.X;
+    }
+    // A stack's top roll blocks its base: never a decoy.
+    EXPECT_TRUE(AnalyseLevel(One(Stack)).Decoys.empty());
+}
+
 TEST(RollSweep, FollowsTheHeightsOfTheGeneratedClip) {
     const LevelRow level = One("block 0 0 0.6 0.6 0.6\nroll 0 0 0 0.6 4.8 30\n");
     const RollSweep sweep(level, level.Rolls[0]);

@@ -16,6 +16,9 @@ constexpr float Step = 0.02f;
 // Resting levels closer than this count as one: the game compares them strictly, and the table's
 // heights are written with two decimals.
 constexpr float SameLevel = 0.005f;
+// A raised roll that a lower path passes closer than this (half the gap, as RollBody::Separation
+// measures it: a gap of one roll's diameter) reads as standing in its way.
+constexpr float DecoyReach = RollGeometry::Radius;
 
 std::vector<RollSweep> SweepsOf(const LevelRow& level) {
     std::vector<RollSweep> sweeps;
@@ -173,6 +176,23 @@ LevelMetrics AnalyseLevel(const LevelRow& level) {
         }
         if (!blockers[static_cast<std::size_t>(a)].empty()) {
             m.Traps.push_back(a + 1);
+        }
+    }
+    for (int b = 0; b < count; ++b) {
+        const auto& sb = sweeps[static_cast<std::size_t>(b)];
+        const bool blocks = std::any_of(m.Dependencies.begin(), m.Dependencies.end(),
+                                        [&](const Dependency& d) { return d.Before == b + 1; }) ||
+                            std::any_of(m.Timing.begin(), m.Timing.end(),
+                                        [&](const TimingDependency& t) { return t.Moving == b + 1; });
+        if (blocks || sb.Height() < SameLevel) {
+            continue;
+        }
+        for (int a = 0; a < count; ++a) {
+            const auto& sa = sweeps[static_cast<std::size_t>(a)];
+            if (Higher(sb, sa) && Approach(sa, sb) < DecoyReach) {
+                m.Decoys.push_back(b + 1);
+                break;
+            }
         }
     }
     m.Gates = static_cast<int>(std::count_if(m.Dependencies.begin(), m.Dependencies.end(),

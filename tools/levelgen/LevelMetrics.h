@@ -29,6 +29,9 @@ struct LevelMetrics {
     std::vector<Dependency> Dependencies;
     std::vector<TimingDependency> Timing;
     std::vector<int> Traps;  // rolls that back up when tapped first
+    // Raised rolls that block nothing, though a lower roll's path passes within a roll's width of
+    // them: they look as if they stand in the way.
+    std::vector<int> Decoys;
     int Gates = 0;           // dependencies that are not a plain stack
     int ChainDepth = 0;      // rolls in the longest chain of dependencies (1: no order at all)
     std::vector<int> Order;  // one order that clears the level, the free rolls first

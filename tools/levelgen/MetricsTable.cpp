@@ -29,8 +29,8 @@ std::string Pairs(const LevelMetrics& m) {
 
 std::string MetricsTable(const std::vector<LevelMetrics>& metrics) {
     std::string out =
-        "| level | title | rolls | dependencies | chain | traps | gates | timing | order | pairs |\n"
-        "|---:|---|---:|---:|---:|---:|---:|---:|---|---|\n";
+        "| level | title | rolls | dependencies | chain | traps | gates | timing | decoys | order | pairs |\n"
+        "|---:|---|---:|---:|---:|---:|---:|---:|---:|---|---|\n";
     for (const LevelMetrics& m : metrics) {
         std::string order;
         for (int r : m.Order) {
@@ -39,7 +39,8 @@ std::string MetricsTable(const std::vector<LevelMetrics>& metrics) {
         out += "| " + std::to_string(m.Number) + " | " + m.Title + " | " + std::to_string(m.Rolls) + " | " +
                std::to_string(m.Dependencies.size()) + " | " + std::to_string(m.ChainDepth) + " | " +
                std::to_string(m.Traps.size()) + " | " + std::to_string(m.Gates) + " | " +
-               std::to_string(m.Timing.size()) + " | " + order + " | " + Pairs(m) + " |\n";
+               std::to_string(m.Timing.size()) + " | " + std::to_string(m.Decoys.size()) + " | " + order +
+               " | " + Pairs(m) + " |\n";
     }
     return out;
 }

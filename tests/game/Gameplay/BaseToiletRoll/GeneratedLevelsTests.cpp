@@ -208,6 +208,43 @@ TEST_F(GeneratedLevel, LowerRollOfAStackTappedFirstBacksUpAndWaits) {
     EXPECT_EQ(Game->Coins, 2);  // the level's third roll still lies elsewhere
 }
 
+// Level 16: the raised roll at the left edge rolls across the path of the table roll in front of
+// it. Alone, the table roll passes: the raised roll rests well aside. Tapped a second before the
+// raised one, it reaches the crossing just as that one rolls over it, and backs up.
+class CrossingLevel : public GeneratedLevel {
+protected:
+    // The back-ups of the table roll, tapped first, the raised roll tapped a second later or never.
+    int TableRollBackUps(bool tapTheCrosser) {
+        EXPECT_TRUE(Build(16));
+        ToiletRollBase& table = *RollsController->ToiletRolls()[0];
+        ToiletRollBase& crosser = *RollsController->ToiletRolls()[3];
+        EXPECT_GT(crosser.GetTransform().LocalPosition().y, 0.5f) << "the crossing roll lies on a block";
+        int impacts = 0;
+        table.SetMediumImpact([&] { ++impacts; });
+        table.ClickHandler();
+        W.StepSeconds(1.0f);
+        if (tapTheCrosser) {
+            crosser.ClickHandler();
+        }
+        for (int i = 0; i < 60 * 6 && !table.IsFinish(); ++i) {
+            W.Step();
+        }
+        TableFinished = table.IsFinish();
+        return impacts;
+    }
+    bool TableFinished = false;
+};
+
+TEST_F(CrossingLevel, TheRaisedRollAtRestLetsThePathPass) {
+    EXPECT_EQ(TableRollBackUps(false), 0);
+    EXPECT_TRUE(TableFinished);
+}
+
+TEST_F(CrossingLevel, TheRaisedRollOnItsWayAcrossMakesTheTableRollBackUp) {
+    EXPECT_GE(TableRollBackUps(true), 1);
+    EXPECT_FALSE(TableFinished) << "it backed up and waits";
+}
+
 // The lower roll of level 4's stack is blocked at the very start of its path, where the back-step
 // cannot move it: the player must still see the back-up, on both rolls, and then both rolls look
 // exactly as before.
