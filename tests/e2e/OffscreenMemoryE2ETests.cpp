@@ -19,8 +19,11 @@ namespace {
 // a negative number when the run failed or said nothing about it.
 double PeakMegabytes(Testing::TestWorld& tw, int frames) {
     const auto log = tw.TempDir() / ("run-" + std::to_string(frames) + ".log");
+    // Under AddressSanitizer freed memory waits in a quarantine that grows with the frames; this is
+    // about the driver's queue, so the quarantine is kept small (other builds ignore the variable).
     const std::string command =
-        std::string("LSAN_OPTIONS=suppressions=\"") + UNROLL_LSAN_SUPPRESSIONS + "\" \"" + UNROLL_EXECUTABLE +
+        std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS}:quarantine_size_mb=4\" LSAN_OPTIONS=suppressions=\"") +
+        UNROLL_LSAN_SUPPRESSIONS + "\" \"" + UNROLL_EXECUTABLE +
         "\" --offscreen --mute --fixed-dt 0.0166 --frames " + std::to_string(frames) +
         " --stats --log-level info --data-dir \"" +
         (tw.TempDir() / ("data-" + std::to_string(frames))).string() + "\" > \"" + log.string() + "\" 2>&1";
