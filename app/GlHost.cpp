@@ -64,8 +64,8 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     if (_mode == Mode::Window) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     }
-    _window = SDL_CreateWindow("Unroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth,
-                               DefaultHeight, flags);
+    _window = SDL_CreateWindow("Unroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _initialWidth,
+                               _initialHeight, flags);
     if (_window == nullptr) {
         error = std::string("the window could not be opened (") + SDL_GetError() + ")";
         return false;

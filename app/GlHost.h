@@ -29,6 +29,11 @@ public:
     static constexpr int DefaultHeight = 960;
 
     ~GlHost() override;
+    // The size the window (points) or the offscreen surface (pixels) opens at; before Open.
+    void SetInitialSize(int width, int height) {
+        _initialWidth = width;
+        _initialHeight = height;
+    }
     bool Open(Engine::World& world, std::string& error) override;
     bool PumpEvents(Engine::World& world) override;
     void EndFrame(Engine::World& world) override;
@@ -70,6 +75,8 @@ private:
     std::int64_t _framesEnded = 0;
     Engine::Image _captured;
     std::optional<SafeAreaInsets> _safeAreaInsets;
+    int _initialWidth = DefaultWidth;
+    int _initialHeight = DefaultHeight;
 };
 
 }  // namespace App

@@ -30,6 +30,25 @@ std::optional<SafeAreaInsets> ParseSafeAreaInsets(const std::string& text) {
     return SafeAreaInsets{values[0], values[1], values[2], values[3]};
 }
 
+std::optional<ScreenSize> ParseScreenSize(const std::string& text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    ScreenSize size;
+    int* sides[] = {&size.Width, &size.Height};
+    const std::string parts[] = {text.substr(0, x), text.substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& part = parts[i];
+        const char* end = part.data() + part.size();
+        const auto [ptr, ec] = std::from_chars(part.data(), end, *sides[i]);
+        if (part.empty() || ec != std::errc() || ptr != end || *sides[i] < 1 || *sides[i] > MaxScreenSide) {
+            return std::nullopt;
+        }
+    }
+    return size;
+}
+
 namespace {
 
 // What the player typed, short enough for a message even when it is a 300-digit number.
@@ -171,6 +190,16 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
                                                 std::to_string(MaxInset) + ", as in 0,88,0,34";
         });
 
+    std::string sizeText;
+    cli.add_option("--size", sizeText,
+                   "Size of the window (in points) or of the offscreen frame (in pixels), as in 1080x2340")
+        ->check([](const std::string& v) {
+            return ParseScreenSize(v)
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT in whole pixels from 1 to " + std::to_string(MaxScreenSide) +
+                             ", as in 1080x2340, not " + Quoted(v);
+        });
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -201,6 +230,9 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     }
     if (!safeArea.empty()) {
         out.SafeArea = ParseSafeAreaInsets(safeArea);
+    }
+    if (!sizeText.empty()) {
+        out.Size = ParseScreenSize(sizeText);
     }
     return std::nullopt;
 }

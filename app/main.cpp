@@ -77,16 +77,26 @@ int main(int argc, char** argv) {
     if (options.Screenshot && !options.FramesGiven && options.Host == App::HostKind::Offscreen) {
         options.Frames = 1;
     }
+    if (options.Size) {
+        // Headless keeps this size for the whole run; the window hosts take their drawable size.
+        Engine::Screen::Of(*world).SetSize(options.Size->Width, options.Size->Height);
+    }
     auto makeHost = [&options](App::HostKind kind) -> std::unique_ptr<App::IHost> {
+        std::unique_ptr<App::GlHost> gl;
         switch (kind) {
             case App::HostKind::Headless:
                 return std::make_unique<App::HeadlessHost>(options.FixedDt <= 0.0f);
             case App::HostKind::Offscreen:
-                return std::make_unique<App::OffscreenHost>(options.FixedDt <= 0.0f);
+                gl = std::make_unique<App::OffscreenHost>(options.FixedDt <= 0.0f);
+                break;
             case App::HostKind::Window:
+                gl = std::make_unique<App::WindowHost>();
                 break;
         }
-        return std::make_unique<App::WindowHost>();
+        if (options.Size) {
+            gl->SetInitialSize(options.Size->Width, options.Size->Height);
+        }
+        return gl;
     };
     std::unique_ptr<App::IHost> host = makeHost(options.Host);
     std::string error;

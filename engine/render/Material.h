@@ -3,7 +3,7 @@
 // scaled then offset (uv * scale + offset, repeating), and whether it is see-through.
 //
 // Texture names: "" is none (plain colour); a procedural texture made in code by name ("paper",
-// "wood", "checker", "white"); anything else is an image file (PNG) under the content directory,
+// "wood", "tiles", "checker", "white"); anything else is an image file (PNG) under the content directory,
 // e.g. "Textures/Badge.png". A texture that cannot be loaded is logged once and drawn white.
 
 #include "engine/core/Fields.h"

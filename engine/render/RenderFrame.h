@@ -2,6 +2,8 @@
 // RenderFrame: everything one frame draws, as plain lists the renderer builds on the CPU and hands
 // to its backend (IRenderBackend). The lists are drawn in this order, each with a fixed state:
 //
+//   shadow map       when Sun.MapSize > 0: the depth of every mesh with CastShadow, seen from the
+//                    sun through Sun.ViewProjection; the lit lists darken what it hides
 //   clear            to Clear, depth too
 //   Opaque           lit meshes; depth test and write; back faces culled. The backend may reorder
 //                    them to save state changes (the depth test keeps the picture the same).
@@ -12,6 +14,8 @@
 //   Transparent      lit meshes back to front, blended, depth-tested, no depth write.
 //   Overlay          screen-space quads in list order (the UI, debug text); blended, no depth.
 //
+// The 3D lists are drawn at SceneWidth x SceneHeight with Samples samples a pixel (0: one) and
+// stretched over the framebuffer; the overlay is drawn at the framebuffer's own size.
 // The camera lists are empty when HasCamera is false. Pointers in the lists (a mesh's material, a
 // glyph atlas) are valid while the backend draws the frame, not after.
 
@@ -85,13 +89,24 @@ struct OverlayQuad {
     Color TintTop;
 };
 
+// The sun's shadow map: an orthographic view along the light around everything that casts.
+struct ShadowMapView {
+    int MapSize = 0;  // texels a side; 0: no shadow map this frame
+    Mat4 ViewProjection{1.0f};
+    float Strength = 0.0f;  // the share of sunlight a shadow takes away
+};
+
 struct RenderFrame {
     int Width = 0;  // the framebuffer, pixels
     int Height = 0;
+    int SceneWidth = 0;  // the 3D scene, pixels (at most the framebuffer's)
+    int SceneHeight = 0;
+    int Samples = 0;
     Color Clear;
     bool HasCamera = false;
     Mat4 ViewProjection{1.0f};
     SceneLight Light;
+    ShadowMapView Sun;
     std::vector<MeshDraw> Opaque;
     std::vector<ShadowDraw> Shadows;
     std::vector<SceneVertex> SceneTriangles;  // three a triangle

@@ -7,10 +7,13 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextureSource.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Engine {
@@ -27,6 +30,7 @@ struct MeshWalk {
     RenderFrame& Frame;
     RenderStats& Stats;
     const DirectionalLight* Light = nullptr;
+    const RenderSettings* Settings = nullptr;
 
     void Visit(const SceneObject& object) {
         if (!object.ActiveSelf()) {
@@ -39,8 +43,10 @@ struct MeshWalk {
             }
             if (const auto* mesh = dynamic_cast<const MeshRenderer*>(&component)) {
                 Add(object, *mesh);
-            } else if (Light == nullptr) {
-                Light = dynamic_cast<const DirectionalLight*>(&component);
+            } else if (const auto* light = dynamic_cast<const DirectionalLight*>(&component)) {
+                Light = Light != nullptr ? Light : light;
+            } else if (const auto* settings = dynamic_cast<const RenderSettings*>(&component)) {
+                Settings = Settings != nullptr ? Settings : settings;
             }
         }
         for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -180,6 +186,7 @@ void Renderer::Render(int width, int height) {
         _frame.ViewProjection = CameraMath::ProjectionMatrix(view) * CameraMath::ViewMatrix(view);
         CollectMeshes(view);
         SortTransparent();
+        CollectShadowMap();
         CollectShadows();
         RunScenePasses(view);
     } else {
@@ -194,6 +201,11 @@ void Renderer::BeginFrame(int width, int height, const Camera* camera) {
     _stats = {};
     _frame.Width = width;
     _frame.Height = height;
+    _frame.SceneWidth = width;
+    _frame.SceneHeight = height;
+    _frame.Samples = 0;
+    _frame.Sun = {};
+    _settings = nullptr;
     _frame.Clear = camera != nullptr ? camera->ClearColor() : Camera::DefaultClearColor;
     _frame.HasCamera = camera != nullptr;
     _frame.ViewProjection = Mat4(1.0f);
@@ -216,6 +228,58 @@ void Renderer::CollectMeshes(const CameraView& view) {
         }
     }
     _frame.Light = LightOf(walk.Light);
+    _settings = walk.Settings;
+    if (_settings != nullptr) {
+        RenderSettings::SceneSize(_settings->MaxScenePixels(), _frame.Width, _frame.Height, _frame.SceneWidth,
+                                  _frame.SceneHeight);
+        _frame.Samples = std::max(0, _settings->MsaaSamples());
+    }
+}
+
+void Renderer::CollectShadowMap() {
+    if (!_shadowsEnabled || _settings == nullptr || _settings->ShadowMapSize() <= 0) {
+        return;
+    }
+    // An orthographic box along the light, just around what casts: the map's texels are spent on
+    // the rolls and the table, not on the room. What lies beyond its far side (the floor under the
+    // table) still compares as behind the casters, so it is shadowed as it should be.
+    const Vec3 toLight = _frame.Light.ToLight;
+    const Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
+    const Mat4 view = glm::lookAt(Vec3(0.0f), -toLight, up);
+    Vec3 low(std::numeric_limits<float>::max());
+    Vec3 high(std::numeric_limits<float>::lowest());
+    bool any = false;
+    auto include = [&](const MeshDraw& draw) {
+        if (!draw.CastShadow) {
+            return;
+        }
+        any = true;
+        const Vec3 centre(draw.Model[3]);
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                            (corner & 4) ? 1.0f : -1.0f);
+            const Vec3 p(view * Vec4(centre + sign * draw.HalfExtentsWorld, 1.0f));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+    };
+    for (const MeshDraw& draw : _frame.Opaque) {
+        include(draw);
+    }
+    for (const MeshDraw& draw : _frame.Transparent) {
+        include(draw);
+    }
+    if (!any) {
+        return;
+    }
+    // A margin, so soft edges near the border of the box do not fall off it. The view looks down
+    // -Z, so the nearest point has the highest z.
+    const float margin = 0.05f * std::max(high.x - low.x, high.y - low.y) + 0.1f;
+    const Mat4 projection = glm::ortho(low.x - margin, high.x + margin, low.y - margin, high.y + margin,
+                                       -high.z - margin, -low.z + margin);
+    _frame.Sun.MapSize = _settings->ShadowMapSize();
+    _frame.Sun.ViewProjection = projection * view;
+    _frame.Sun.Strength = std::clamp(_settings->ShadowStrength(), 0.0f, 1.0f);
 }
 
 void Renderer::SortTransparent() {
@@ -225,10 +289,12 @@ void Renderer::SortTransparent() {
 }
 
 void Renderer::CollectShadows() {
-    if (!_shadowsEnabled) {
+    const float blobOpacity =
+        _settings != nullptr ? _settings->BlobShadowOpacity() : RenderSettings::DefaultBlobShadowOpacity;
+    if (!_shadowsEnabled || blobOpacity <= 0.0f) {
         return;
     }
-    auto add = [this](const MeshDraw& draw) {
+    auto add = [this, blobOpacity](const MeshDraw& draw) {
         if (!draw.CastShadow) {
             return;
         }
@@ -243,7 +309,7 @@ void Renderer::CollectShadows() {
             return;
         }
         const float opacity =
-            0.35f * std::clamp(1.0f - lift / (radius * 4.0f), 0.0f, 1.0f) * draw.Material->Color().A;
+            blobOpacity * std::clamp(1.0f - lift / (radius * 4.0f), 0.0f, 1.0f) * draw.Material->Color().A;
         if (opacity <= 0.0f) {
             return;
         }

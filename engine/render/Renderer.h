@@ -34,6 +34,7 @@
 namespace Engine {
 
 class Camera;
+class RenderSettings;
 class World;
 struct CameraView;
 
@@ -104,6 +105,7 @@ private:
     void BeginFrame(int width, int height, const Camera* camera);
     void CollectMeshes(const CameraView& view);
     void SortTransparent();
+    void CollectShadowMap();
     void CollectShadows();
     void RunScenePasses(const CameraView& view);
     void RunOverlayPasses();
@@ -123,6 +125,7 @@ private:
     float _shadowPlaneHeight = 0.0f;
     bool _shadowsEnabled = true;
     bool _warnedNoCamera = false;
+    const RenderSettings* _settings = nullptr;  // this frame's, while it is built
     RenderFrame _frame;
     RenderStats _stats;
     std::vector<char> _textScratch;  // where debug text is laid out

@@ -1,6 +1,6 @@
 #pragma once
 // TextureLoader: the pixels a texture name stands for, for the backend that uploads them. "" and
-// "white" are plain white; "paper", "wood", "checker" are made in code; any other name is an image
+// "white" are plain white; "paper", "wood", "tiles", "checker" are made in code; any other name is an image
 // file found through the resolver (by default: inside the content directory, TextureSource.h; an
 // empty path refuses the name). A name that cannot be loaded is logged once; the backend then
 // draws its meshes untextured.

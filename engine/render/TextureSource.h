@@ -1,6 +1,6 @@
 #pragma once
 // TextureSource: what a texture name of a material or a UI image stands for. A name is either a
-// texture made in code ("paper", "wood", "checker", "white") or an image file (PNG) inside the
+// texture made in code ("paper", "wood", "tiles", "checker", "white") or an image file (PNG) inside the
 // content directory, named relative to it ("Textures/Badge.png"); an absolute name or one that
 // climbs out of the content directory with ".." is refused, as in the catalog. No GL needed: the
 // renderer and the content check read textures the same way.

@@ -6,6 +6,8 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiRect.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 void Text::SetFontPath(std::string path) {
@@ -36,13 +38,31 @@ Vec2 Text::PreferredSize() const {
     return font != nullptr ? font->Measure(_text, _fontSize) : Vec2(0.0f);
 }
 
+float Text::DrawnFontSize() const {
+    const UiRect* rect = Rect();
+    if (!_shrinkToFit || rect == nullptr || _fontSize <= 0.0f) {
+        return _fontSize;
+    }
+    const Vec2 measured = PreferredSize();
+    const Engine::Rect box = rect->LocalRect();
+    float scale = 1.0f;
+    if (measured.x > box.Width && measured.x > 0.0f) {
+        scale = std::min(scale, std::max(box.Width, 0.0f) / measured.x);
+    }
+    if (measured.y > box.Height && measured.y > 0.0f) {
+        scale = std::min(scale, std::max(box.Height, 0.0f) / measured.y);
+    }
+    return _fontSize * scale;
+}
+
 std::vector<GlyphQuad> Text::Layout() const {
     const Font* font = GetFont();
     if (font == nullptr) {
         return {};
     }
     const UiRect* rect = Rect();
-    return font->Layout(_text, _fontSize, rect != nullptr ? rect->LocalRect() : Engine::Rect{}, _alignment);
+    return font->Layout(_text, DrawnFontSize(), rect != nullptr ? rect->LocalRect() : Engine::Rect{},
+                        _alignment);
 }
 
 void Text::Awake() {
@@ -57,6 +77,7 @@ void Text::VisitFields(FieldVisitor& v) {
     v.Field("_fontSize", _fontSize);
     v.Field("_alignment", _alignment);
     v.Field("_fontPath", _fontPath);
+    v.Field("_shrinkToFit", _shrinkToFit);
 }
 
 }  // namespace Engine

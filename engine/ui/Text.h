@@ -1,6 +1,7 @@
 #pragma once
 // Text: a label drawn with a font inside its rectangle, aligned as asked. Lines break at '\n'
-// only; text wider than its rectangle runs over it (labels here are short and sized by hand).
+// only; text wider than its rectangle runs over it, unless the label shrinks to fit: then it is
+// drawn smaller, just enough to stay inside (a coin total can grow to ten digits).
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -20,6 +21,11 @@ public:
     // Negative, NaN and infinite sizes read as 0: nothing is drawn rather than glyphs at NaN.
     void SetFontSize(float size) { _fontSize = size > 0.0f && size <= MaxFontSize ? size : 0.0f; }
     static constexpr float MaxFontSize = 100000.0f;
+    // Whether the text is drawn smaller when at FontSize it would not fit its rectangle.
+    bool ShrinkToFit() const { return _shrinkToFit; }
+    void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
+    // The size the text is drawn at: FontSize, or less when it shrinks to fit.
+    float DrawnFontSize() const;
     TextAlignment Alignment() const { return _alignment; }
     void SetAlignment(TextAlignment a) { _alignment = a; }
     // The font file: an absolute path (a system font), or a path inside the content directory. The
@@ -42,6 +48,7 @@ public:
 private:
     std::string _text;
     float _fontSize = 40.0f;
+    bool _shrinkToFit = false;
     TextAlignment _alignment = TextAlignment::MiddleCenter;
     std::string _fontPath = Font::DefaultPath;
     mutable std::shared_ptr<const Font> _font;

@@ -168,6 +168,18 @@ std::string ControllerAddress(const Motion& m) {
     return "Rolls/" + m.Key() + ".controller";
 }
 
+// The look of a roll: warm paper white, a brown cardboard core. Each layer of a stack is tinted a
+// little differently (cream, cool, rose, mint, by height), so a player can count a stack at a
+// glance.
+constexpr const char* CoreColor = "#B5835A";
+constexpr const char* StripColor = "#F2ECE0";
+
+const char* LayerPaper(float height) {
+    static const char* const tints[] = {"#F5EFE3", "#E4ECF4", "#F4E4E8", "#E6F1E2"};
+    const int layer = static_cast<int>(std::lround(height / G::StackStep));
+    return tints[static_cast<std::size_t>(std::max(layer, 0)) % 4];
+}
+
 // --- The parts of a level ------------------------------------------------------------------------
 
 // One roll: the root (roll, animation, animator, kinematic body), "Model" (the body that moves
@@ -224,10 +236,11 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
     b.Object(model, "Model", root, Transform(Vec(0, G::Radius, 0)));
     Json& p = b.Object(paper, "Paper", model,
                        Transform(Vec(0, 0, 0), Vec(0, 0, 90), Vec(diameter, G::Width, diameter)));
-    p["components"].push_back(Json{{"type", "MeshRenderer"},
-                                   {"_mesh", "Tube"},
-                                   {"_innerRadius", Round(G::CoreRadius / G::Radius)},
-                                   {"_material", Material("#D6D4CE", "paper", Json::array({2, 1}))}});
+    p["components"].push_back(
+        Json{{"type", "MeshRenderer"},
+             {"_mesh", "Tube"},
+             {"_innerRadius", Round(G::CoreRadius / G::Radius)},
+             {"_material", Material(LayerPaper(row.Height), "paper", Json::array({2, 1}))}});
     p["components"].push_back(Json{{"type", "CylinderCollider"},
                                    {"id", paperVolume},
                                    {"_isTrigger", true},
@@ -254,7 +267,7 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_mesh", "Tube"},
                                    {"_innerRadius", 0.8},
                                    {"_castShadow", false},
-                                   {"_material", Material("#A8A29A")}});
+                                   {"_material", Material(CoreColor, "paper", Json::array({1, 1}))}});
 
     Json& k = b.Object(coin, "Coin", model, Transform(Vec(0, G::Radius + 0.8f, 0)));
     k["components"].push_back(Json{{"type", "Coin"},
@@ -282,7 +295,7 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_mesh", "Box"},
                                    {"_size", Vec(G::Width * 0.94f, 0.006f, 1)},
                                    {"_castShadow", false},
-                                   {"_material", Material("#E2E0DA", "paper", Json::array({1, 4}))}});
+                                   {"_material", Material(StripColor, "paper", Json::array({1, 4}))}});
 }
 
 // "Rolls": the rolls controller; every roll is its direct child.

@@ -156,7 +156,7 @@ public:
                                        {"_anchorMax", {0.5, 1}},
                                        {"_pivot", {0.5, 1}},
                                        {"_sizeDelta", {860, 140}},
-                                       {"_anchoredPosition", {0, -235}}});
+                                       {"_anchoredPosition", {0, -330}}});
         o["components"].push_back(
             Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}, {"_catchesTouches", false}});
         o["components"].push_back(Json{
@@ -168,8 +168,11 @@ public:
                                            {"_pivot", {0.5, 0.5}},
                                            {"_sizeDelta", {0, 0}},
                                            {"_anchoredPosition", {0, 0}}});
-        label["components"].push_back(
-            Json{{"type", "Text"}, {"_text", text}, {"_fontSize", 62}, {"_color", InkColor}});
+        label["components"].push_back(Json{{"type", "Text"},
+                                           {"_text", text},
+                                           {"_fontSize", 62},
+                                           {"_color", InkColor},
+                                           {"_fontPath", "Fonts/Comfortaa-Bold.ttf"}});
         return group;
     }
 

@@ -5,7 +5,9 @@
 #include "engine/render/gl/internal/GlMeshes.h"
 #include "engine/render/gl/internal/GlPassState.h"
 #include "engine/render/gl/internal/GlProgram.h"
+#include "engine/render/gl/internal/GlSceneTarget.h"
 #include "engine/render/gl/internal/GlShaders.h"
+#include "engine/render/gl/internal/GlSunMap.h"
 #include "engine/render/gl/internal/GlTextures.h"
 
 #include <epoxy/gl.h>
@@ -107,11 +109,16 @@ void AddOverlayQuad(const OverlayQuad& q, std::vector<OverlayVertex>& out) {
 struct GlBackendState {
     GlProgram Lit{"lit", GlShaders::LitVertex, GlShaders::LitFragment};
     GlProgram Shadow{"shadow", GlShaders::ShadowVertex, GlShaders::ShadowFragment};
+    GlProgram SunDepth{"sun depth", GlShaders::SunDepthVertex, GlShaders::SunDepthFragment};
     GlProgram Scene{"scene", GlShaders::SceneVertex, GlShaders::SceneFragment};
     GlProgram Overlay{"overlay", GlShaders::OverlayVertex, GlShaders::OverlayFragment};
     struct {
         GLint Model, ViewProj, NormalMatrix, UvTransform, Texture, Color, ToLight, LightColor, Ambient, Unlit;
+        GLint SunViewProj, SunMap, SunStrength, SunTexel, SunNormalOffset;
     } LitU{};
+    struct {
+        GLint Model, SunViewProj;
+    } SunDepthU{};
     struct {
         GLint Model, ViewProj, Opacity;
     } ShadowU{};
@@ -121,6 +128,8 @@ struct GlBackendState {
 
     GlMeshes Meshes;
     GlTextures Textures;
+    GlSunMap SunMap;
+    GlSceneTarget SceneTarget;
     StreamBuffer SceneBuffer;
     StreamBuffer OverlayBuffer;
 
@@ -144,10 +153,12 @@ GlBackend::GlBackend() {
     _state = std::make_unique<Internal::GlBackendState>();
     auto& s = *_state;
     const Internal::GlProgram& lit = s.Lit;
-    s.LitU = {lit.Uniform("uModel"),       lit.Uniform("uViewProj"),   lit.Uniform("uNormalMatrix"),
-              lit.Uniform("uUvTransform"), lit.Uniform("uTexture"),    lit.Uniform("uColor"),
-              lit.Uniform("uToLight"),     lit.Uniform("uLightColor"), lit.Uniform("uAmbient"),
-              lit.Uniform("uUnlit")};
+    s.LitU = {lit.Uniform("uModel"),       lit.Uniform("uViewProj"),    lit.Uniform("uNormalMatrix"),
+              lit.Uniform("uUvTransform"), lit.Uniform("uTexture"),     lit.Uniform("uColor"),
+              lit.Uniform("uToLight"),     lit.Uniform("uLightColor"),  lit.Uniform("uAmbient"),
+              lit.Uniform("uUnlit"),       lit.Uniform("uSunViewProj"), lit.Uniform("uSunMap"),
+              lit.Uniform("uSunStrength"), lit.Uniform("uSunTexel"),    lit.Uniform("uSunNormalOffset")};
+    s.SunDepthU = {s.SunDepth.Uniform("uModel"), s.SunDepth.Uniform("uSunViewProj")};
     s.ShadowU = {s.Shadow.Uniform("uModel"), s.Shadow.Uniform("uViewProj"), s.Shadow.Uniform("uOpacity")};
     s.SceneViewProj = s.Scene.Uniform("uViewProj");
     s.OverlayViewport = s.Overlay.Uniform("uViewport");
@@ -175,8 +186,21 @@ std::string GlBackend::Description() const {
 }
 
 void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frame.Width, frame.Height);
+    auto& s = *_state;
+    if (frame.HasCamera) {
+        DrawSunMap(frame);
+    }
+    // The scene goes through a target of its own only when it has to: multisampled, or smaller
+    // than the screen. Otherwise it is drawn straight onto the screen, as before.
+    const bool sceneInOwnTarget =
+        frame.HasCamera && (frame.SceneWidth != frame.Width || frame.SceneHeight != frame.Height ||
+                            (frame.Samples > 1 && s.SceneTarget.MaxSamples() > 1));
+    if (sceneInOwnTarget) {
+        s.SceneTarget.Begin(frame.SceneWidth, frame.SceneHeight, frame.Samples);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, frame.Width, frame.Height);
+    }
     glDepthMask(GL_TRUE);
     glClearColor(frame.Clear.R, frame.Clear.G, frame.Clear.B, frame.Clear.A);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -186,8 +210,41 @@ void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
         DrawSceneTriangles(frame);
         DrawMeshes(frame, true, textures);
     }
+    if (sceneInOwnTarget) {
+        s.SceneTarget.Present(frame.Width, frame.Height);
+    }
     DrawOverlay(frame, textures);
     Internal::GlPassState{}.Apply();
+}
+
+void GlBackend::DrawSunMap(const RenderFrame& frame) {
+    auto& s = *_state;
+    if (frame.Sun.MapSize <= 0) {
+        return;
+    }
+    s.SunMap.Begin(frame.Sun.MapSize);
+    Internal::GlPassState::SunDepth().Apply();
+    glUseProgram(s.SunDepth.Id());
+    glUniformMatrix4fv(s.SunDepthU.SunViewProj, 1, GL_FALSE, &frame.Sun.ViewProjection[0][0]);
+    const Internal::GlMesh* boundMesh = nullptr;
+    auto draw = [&](const MeshDraw& mesh) {
+        if (!mesh.CastShadow) {
+            return;
+        }
+        const Internal::GlMesh& glMesh = s.Meshes.For(mesh.Kind, mesh.Param);
+        if (&glMesh != boundMesh) {
+            glBindVertexArray(glMesh.Vao);
+            boundMesh = &glMesh;
+        }
+        glUniformMatrix4fv(s.SunDepthU.Model, 1, GL_FALSE, &mesh.Model[0][0]);
+        glDrawElements(GL_TRIANGLES, glMesh.IndexCount, GL_UNSIGNED_SHORT, nullptr);
+    };
+    for (const MeshDraw& mesh : frame.Opaque) {
+        draw(mesh);
+    }
+    for (const MeshDraw& mesh : frame.Transparent) {
+        draw(mesh);
+    }
 }
 
 void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLoader& textures) {
@@ -213,6 +270,21 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
     glUniform3fv(s.LitU.LightColor, 1, &frame.Light.Color[0]);
     glUniform3fv(s.LitU.Ambient, 1, &frame.Light.Ambient[0]);
     glUniform1i(s.LitU.Texture, 0);
+    // The shadow map on unit 1, for the whole list; unit 0 stays the meshes' own.
+    const bool sunMap = frame.Sun.MapSize > 0;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.SunMap.Texture());
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(s.LitU.SunMap, 1);
+    glUniformMatrix4fv(s.LitU.SunViewProj, 1, GL_FALSE, &frame.Sun.ViewProjection[0][0]);
+    glUniform1f(s.LitU.SunStrength, sunMap ? frame.Sun.Strength : 0.0f);
+    glUniform1f(s.LitU.SunTexel, 1.0f / static_cast<float>(s.SunMap.Size()));
+    // About one texel of the map in world units: the map spans 2 / |first row| across.
+    const Mat4& sun = frame.Sun.ViewProjection;
+    const float rowScale = std::sqrt(sun[0][0] * sun[0][0] + sun[1][0] * sun[1][0] + sun[2][0] * sun[2][0]);
+    const float texelWorld =
+        sunMap && rowScale > 0.0f ? 2.0f / (rowScale * static_cast<float>(s.SunMap.Size())) : 0.0f;
+    glUniform1f(s.LitU.SunNormalOffset, texelWorld * 1.5f);
     GLuint boundTexture = 0;
     const Internal::GlMesh* boundMesh = nullptr;
     for (const auto& item : s.Items) {

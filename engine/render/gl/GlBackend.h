@@ -37,6 +37,7 @@ public:
     int LastOverlayDrawCalls() const { return _lastOverlayDrawCalls; }
 
 private:
+    void DrawSunMap(const RenderFrame& frame);
     void DrawMeshes(const RenderFrame& frame, bool transparent, TextureLoader& textures);
     void DrawShadows(const RenderFrame& frame);
     void DrawSceneTriangles(const RenderFrame& frame);

@@ -87,6 +87,21 @@ Image Wood() {
     });
 }
 
+Image Tiles() {
+    // Glazed wall tiles: four a side, soft grout lines, each tile a touch lighter at its top so
+    // the wall reads as a surface without any tile standing out.
+    return Fill(Size, [](int x, int y) {
+        const int cell = Size / 4;
+        const int tx = x % cell;
+        const int ty = y % cell;
+        const int edge = std::min(std::min(tx, cell - 1 - tx), std::min(ty, cell - 1 - ty));
+        const float grout = edge < 1 ? 0.88f : edge < 2 ? 0.94f : 1.0f;
+        const float sheen = 0.97f + 0.03f * static_cast<float>(ty) / static_cast<float>(cell);
+        const float grain = (Noise(x * 0.125f, y * 0.125f, Size / 8) - 0.5f) * 0.02f;
+        return Vec3(grout * sheen + grain);
+    });
+}
+
 Image Checker() {
     return Fill(Size, [](int x, int y) {
         const bool light = ((x / 16) + (y / 16)) % 2 == 0;
@@ -97,7 +112,7 @@ Image Checker() {
 }  // namespace
 
 bool IsProceduralTexture(std::string_view name) {
-    return name == "paper" || name == "wood" || name == "checker" || name == "white";
+    return name == "paper" || name == "wood" || name == "tiles" || name == "checker" || name == "white";
 }
 
 Image MakeProceduralTexture(std::string_view name) {
@@ -106,6 +121,9 @@ Image MakeProceduralTexture(std::string_view name) {
     }
     if (name == "wood") {
         return Wood();
+    }
+    if (name == "tiles") {
+        return Tiles();
     }
     if (name == "checker") {
         return Checker();

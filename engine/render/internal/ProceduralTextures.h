@@ -9,7 +9,7 @@
 
 namespace Engine::Internal {
 
-// True if name is one of "paper", "wood", "checker", "white".
+// True if name is one of "paper", "wood", "tiles", "checker", "white".
 bool IsProceduralTexture(std::string_view name);
 
 // The texture of that name; an empty image for any other name.

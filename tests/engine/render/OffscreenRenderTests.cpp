@@ -5,6 +5,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/offscreen/OffscreenTest.h"
 
@@ -248,6 +249,71 @@ TEST_F(OffscreenRender, WithNoCameraAndNothingToShowNoWarningIsLogged) {
     World().Destroy(*CameraObject);
     Tw().Step(3);
     EXPECT_EQ(Tw().Log().CountContaining("No enabled camera"), 0u);
+}
+
+TEST_F(OffscreenRender, TheSunsShadowMapDarkensWhatACasterHidesFromTheLight) {
+    MainCamera->GetTransform().SetPosition({0, 8, -2});
+    MainCamera->GetTransform().LookAt({0, 0, 2});
+    World().CreateObject("Sun").AddComponent<DirectionalLight>().GetTransform().SetEulerAngles({90, 0, 0});
+    auto& settings = CameraObject->AddComponent<RenderSettings>();
+    settings.SetBlobShadowOpacity(0.0f);
+    settings.SetShadowStrength(0.8f);
+    auto& table = AddMesh("Table", MeshKind::Box, {0, -0.5f, 2}, {1, 1, 1, 1}, {8, 1, 8});
+    table.SetCastShadow(true);
+    // A shelf above the table, the sun overhead: its shadow is its footprint, part of which the
+    // camera sees past the shelf's near edge.
+    AddMesh("Shelf", MeshKind::Box, {0, 1.5f, 2}, {1, 0, 0, 1}, {2.2f, 0.1f, 2.2f});
+    const Vec3 under = MainCamera->WorldToScreenPoint({0.0f, 0.0f, 1.15f});
+    const Vec3 open = MainCamera->WorldToScreenPoint({2.5f, 0.0f, 2.0f});
+    auto at = [](const Image& image, Vec3 p) {
+        return PixelAt(image, static_cast<int>(p.x), Height - 1 - static_cast<int>(p.y));
+    };
+    const Image blobsOnly = Frame();
+    settings.SetShadowMapSize(256);
+    const Image mapped = Frame();
+    EXPECT_EQ(GetRenderer().LastFrame().Sun.MapSize, 256);
+    EXPECT_LT(at(mapped, under).R, at(blobsOnly, under).R - 40) << "in the shadow of the shelf";
+    EXPECT_GT(at(mapped, under).R, 40) << "a shadow keeps the ambient light";
+    EXPECT_NEAR(at(mapped, open).R, at(blobsOnly, open).R, 3) << "in the open, no shadow and no speckle";
+}
+
+TEST_F(OffscreenRender, MultisamplingSoftensEdgesAndAScaledSceneLeavesTheOverlaySharp) {
+    MainCamera->SetClearColor({0, 0, 1, 1});
+    auto& box = AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1}, {2, 2, 2});
+    box.Material().SetUnlit(true);
+    box.GetTransform().SetEulerAngles({0, 0, 20});
+    // Pixels that are neither the box's red nor the background's blue: its edges' blend.
+    auto blended = [](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const Rgb c = PixelAt(image, x, y);
+                count += c.R > 40 && c.R < 215 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(blended(Frame()), 0) << "one sample a pixel: hard edges";
+    auto& settings = CameraObject->AddComponent<RenderSettings>();
+    settings.SetMsaaSamples(4);
+    EXPECT_GT(blended(Frame()), 20) << "four samples a pixel: blended edges";
+
+    settings.SetMsaaSamples(0);
+    settings.SetMaxScenePixels(Width * Height / 4);
+    GetRenderer().AddOverlayPass([](OverlayList& list) {
+        OverlayQuad q;
+        q.Box = {31.0f, 0.0f, 20.0f, 20.0f};
+        q.Tint = {0, 1, 0, 1};
+        list.Add(q);
+    });
+    const Image image = Frame();
+    EXPECT_EQ(GetRenderer().LastFrame().SceneWidth, Width / 2);
+    ASSERT_EQ(image.Width, Width);
+    EXPECT_TRUE(IsRed(Centre(image))) << "the half-size scene is stretched over the whole screen";
+    EXPECT_GT(blended(image), 20) << "stretched with filtering";
+    const int bottom = Height - 1 - 5;
+    EXPECT_EQ(PixelAt(image, 31, bottom).G, 255) << "the overlay's edge falls on its own pixel";
+    EXPECT_EQ(PixelAt(image, 30, bottom).G, 0);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "tests/support/TestWorld.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +198,74 @@ TEST_F(RendererFixture, DebugTextBecomesQuadsWhateverTheCharacters) {
         EXPECT_GE(q.Box.Y, 50.0f - 14.0f * 2.0f) << "below its top-left corner, one line or two high";
         EXPECT_LE(q.Box.Y + q.Box.Height, 100.0f);
     }
+}
+
+TEST_F(RendererFixture, WithoutSettingsTheSceneIsDrawnAtTheScreensSizeWithBlobShadowsAlone) {
+    Add(MeshKind::Box, {0, 0.5f, 5});
+    Screen::Of(tw.World()).SetSize(1080, 1920);
+    tw.Step();
+    const RenderFrame& frame = renderer->LastFrame();
+    EXPECT_EQ(frame.SceneWidth, 1080);
+    EXPECT_EQ(frame.SceneHeight, 1920);
+    EXPECT_EQ(frame.Samples, 0);
+    EXPECT_EQ(frame.Sun.MapSize, 0);
+    EXPECT_EQ(Last().Shadows, 1);
+}
+
+TEST_F(RendererFixture, SettingsCapTheScenesPixelsKeepingItsShapeAndAskForSamples) {
+    auto& settings = tw->CreateObject("Settings").AddComponent<RenderSettings>();
+    settings.SetMaxScenePixels(540 * 960);
+    settings.SetMsaaSamples(4);
+    struct Case {
+        int Width, Height, SceneWidth, SceneHeight;
+    };
+    for (const Case& c : {Case{540, 960, 540, 960}, Case{300, 400, 300, 400}, Case{1080, 1920, 540, 960},
+                          Case{1440, 3120, 489, 1059}}) {
+        Screen::Of(tw.World()).SetSize(c.Width, c.Height);
+        tw.Step();
+        const RenderFrame& frame = renderer->LastFrame();
+        EXPECT_EQ(frame.Width, c.Width);
+        EXPECT_EQ(frame.SceneWidth, c.SceneWidth) << c.Width << "x" << c.Height;
+        EXPECT_EQ(frame.SceneHeight, c.SceneHeight) << c.Width << "x" << c.Height;
+        EXPECT_LE(frame.SceneWidth * frame.SceneHeight, 540 * 960);
+        EXPECT_EQ(frame.Samples, 4);
+    }
+}
+
+TEST_F(RendererFixture, TheSunsViewHoldsEveryCasterAndOnlyCastersSizeIt) {
+    auto& settings = tw->CreateObject("Settings").AddComponent<RenderSettings>();
+    settings.SetShadowMapSize(512);
+    settings.SetBlobShadowOpacity(0.0f);
+    tw->CreateObject("Sun").AddComponent<DirectionalLight>().GetTransform().SetEulerAngles({50, 30, 0});
+    tw.Step();
+    EXPECT_EQ(renderer->LastFrame().Sun.MapSize, 0) << "nothing casts: no map";
+
+    Add(MeshKind::Box, {-2, 0, 6}).SetSize({1, 2, 1});
+    Add(MeshKind::Sphere, {3, 1, 9});
+    auto& floor = Add(MeshKind::Plane, {0, -1, 8});
+    floor.SetSize({200, 1, 200});
+    floor.SetCastShadow(false);
+    tw.Step();
+    const RenderFrame& frame = renderer->LastFrame();
+    ASSERT_EQ(frame.Sun.MapSize, 512);
+    EXPECT_EQ(Last().Shadows, 0) << "no blobs at opacity 0";
+    float widest = 0.0f;
+    for (const MeshDraw& draw : frame.Opaque) {
+        if (!draw.CastShadow) {
+            continue;
+        }
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                            (corner & 4) ? 1.0f : -1.0f);
+            const Vec4 p =
+                frame.Sun.ViewProjection * Vec4(Vec3(draw.Model[3]) + sign * draw.HalfExtentsWorld, 1.0f);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_LE(std::abs(p[axis]), 1.0f) << ToString(draw.Kind) << " corner " << corner;
+                widest = std::max(widest, std::abs(p[axis]));
+            }
+        }
+    }
+    EXPECT_GT(widest, 0.7f) << "the view is fitted to the casters, not to the 200-unit floor";
 }
 
 }  // namespace

@@ -165,6 +165,37 @@ TEST(TextComponent, DrawsItsGlyphsOnScreenInsideItsRectangle) {
                 quads.back().Box.X + quads.back().Box.Width - quads.front().Box.X, Font::SdfPadding);
 }
 
+TEST(TextComponent, ALabelThatShrinksToFitStaysInsideItsRectangleWhateverItHolds) {
+    Testing::TestWorld tw;
+    Engine::Canvas& canvas = UiTest::MakeCanvas(tw.World(), 1080, 1920);
+    Engine::UiRect& r = UiTest::MakeElement(canvas.GetObject(), "Count", {300, 100});
+    auto& text = r.GetObject().AddComponent<Engine::Text>();
+    text.SetFontSize(68);
+    text.SetShrinkToFit(true);
+    struct Case {
+        const char* Text;
+        bool Shrinks;
+    };
+    for (const Case c :
+         {Case{"7", false}, Case{"2147483647", true}, Case{"-2147483648", true}, Case{"1\n2\n3", true}}) {
+        text.SetText(c.Text);
+        const float drawn = text.DrawnFontSize();
+        EXPECT_EQ(drawn < 68.0f, c.Shrinks) << c.Text;
+        const Engine::Vec2 size = DejaVu().Measure(c.Text, drawn);
+        EXPECT_LE(size.x, 300.0f + 0.01f) << c.Text;
+        EXPECT_LE(size.y, 100.0f + 0.01f) << c.Text;
+        const Rect screen = r.ScreenRect();
+        for (const auto& q : Engine::BuildUiDrawList(tw.World())) {
+            // Glyph boxes carry the distance field's padding around the ink.
+            EXPECT_GE(q.Box.X, screen.X - Font::SdfPadding) << c.Text;
+            EXPECT_LE(q.Box.X + q.Box.Width, screen.X + screen.Width + Font::SdfPadding) << c.Text;
+        }
+    }
+    text.SetShrinkToFit(false);
+    text.SetText("2147483647");
+    EXPECT_EQ(text.DrawnFontSize(), 68.0f) << "without it, the size is the size";
+}
+
 TEST(TextComponent, AMissingFontIsReportedWhenTheLabelAppears) {
     Testing::TestWorld tw;
     Engine::Canvas& canvas = UiTest::MakeCanvas(tw.World(), 1080, 1920);

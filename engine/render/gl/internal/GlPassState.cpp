@@ -31,8 +31,12 @@ void GlPassState::Apply() const {
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    Enable(GL_POLYGON_OFFSET_FILL, PullTowardsCamera);
-    glPolygonOffset(-1.0f, -4.0f);
+    Enable(GL_POLYGON_OFFSET_FILL, PullTowardsCamera || PushAway);
+    if (PushAway) {
+        glPolygonOffset(2.0f, 4.0f);
+    } else {
+        glPolygonOffset(-1.0f, -4.0f);
+    }
     glUseProgram(0);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);

@@ -12,6 +12,7 @@ struct GlPassState {
     bool Blend = false;              // straight alpha: (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)
     bool AccumulateAlpha = false;    // the destination's alpha adds up coverage (a read-back stays opaque)
     bool PullTowardsCamera = false;  // polygon offset against depth fighting on a surface
+    bool PushAway = false;           // polygon offset the other way: a shadow map's depth, against acne
 
     static GlPassState Opaque() {
         return {.DepthTest = true,
@@ -20,6 +21,17 @@ struct GlPassState {
                 .Blend = false,
                 .AccumulateAlpha = false,
                 .PullTowardsCamera = false};
+    }
+    // Both faces: the sun's view is not mirrored like the camera's, and thin parts (the core's rim)
+    // must cast from either side.
+    static GlPassState SunDepth() {
+        return {.DepthTest = true,
+                .DepthWrite = true,
+                .CullBackFaces = false,
+                .Blend = false,
+                .AccumulateAlpha = false,
+                .PullTowardsCamera = false,
+                .PushAway = true};
     }
     static GlPassState Shadows() {
         return {.DepthTest = true,

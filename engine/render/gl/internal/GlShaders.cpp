@@ -10,35 +10,76 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
+uniform mat4 uSunViewProj;
+uniform float uSunNormalOffset;
 out vec3 vNormal;
 out vec2 vUv;
+out highp vec3 vSun;
 void main() {
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.zw + uUvTransform.xy;
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    // Looked up a little off the surface, along its normal: no speckled self-shadowing on the
+    // lit side, without lifting shadows off what casts them.
+    vec3 lookup = world.xyz + normalize(vNormal) * uSunNormalOffset;
+    vSun = (uSunViewProj * vec4(lookup, 1.0)).xyz * 0.5 + 0.5;
+    gl_Position = uViewProj * world;
 }
 )";
 
 // Wrapped diffuse (half-Lambert, squared) keeps the side away from the sun soft, and a touch of
-// sky light from above lifts top faces: the bright, clean look of a casual phone game.
+// sky light from above lifts top faces: the bright, clean look of a casual phone game. The sun's
+// shadow takes away part of its light only, so shadows stay coloured, never black. Four filtered
+// taps of the shadow map give it a soft edge.
 const char* const LitFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec2 vUv;
+in highp vec3 vSun;
 uniform sampler2D uTexture;
+uniform highp sampler2DShadow uSunMap;
 uniform vec4 uColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
+uniform float uSunStrength;
+uniform highp float uSunTexel;
 out vec4 fragColor;
+float Sunlit() {
+    if (uSunStrength <= 0.0 || any(lessThan(vSun.xy, vec2(0.0))) || any(greaterThan(vSun.xy, vec2(1.0)))) {
+        return 1.0;
+    }
+    highp float depth = min(vSun.z, 1.0) - 0.0015;
+    highp float d = uSunTexel * 0.75;
+    float lit = texture(uSunMap, vec3(vSun.xy + vec2(-d, -d), depth));
+    lit += texture(uSunMap, vec3(vSun.xy + vec2(d, -d), depth));
+    lit += texture(uSunMap, vec3(vSun.xy + vec2(-d, d), depth));
+    lit += texture(uSunMap, vec3(vSun.xy + vec2(d, d), depth));
+    return 1.0 - uSunStrength * (1.0 - lit * 0.25);
+}
 void main() {
     vec4 albedo = texture(uTexture, vUv) * uColor;
     vec3 n = normalize(vNormal);
     float wrap = dot(n, uToLight) * 0.5 + 0.5;
     float sky = n.y * 0.5 + 0.5;
-    vec3 light = uAmbient * (0.85 + 0.3 * sky) + uLightColor * (wrap * wrap);
+    vec3 light = uAmbient * (0.85 + 0.3 * sky) + uLightColor * (wrap * wrap) * Sunlit();
     fragColor = vec4(mix(albedo.rgb * light, albedo.rgb, uUnlit), albedo.a);
+}
+)";
+
+const char* const SunDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uSunViewProj;
+void main() {
+    gl_Position = uSunViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const SunDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {
 }
 )";
 

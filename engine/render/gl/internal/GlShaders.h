@@ -6,6 +6,9 @@ namespace Engine::Internal::GlShaders {
 // Lit meshes: a texture times a colour, wrapped diffuse light, a touch of sky from above.
 extern const char* const LitVertex;
 extern const char* const LitFragment;
+// The sun's shadow map: depth alone.
+extern const char* const SunDepthVertex;
+extern const char* const SunDepthFragment;
 // Blob shadows on the unit plane.
 extern const char* const ShadowVertex;
 extern const char* const ShadowFragment;

@@ -11,6 +11,7 @@
 #include "Gameplay/Tutorial/Steps/StepTutorialWaitClick.h"
 #include "Gameplay/Tutorial/TutorialLevel.h"
 #include "Infrastructure/GameTypes.h"
+#include "Services/PersistentProgress/PersistentProgressService.h"
 #include "Services/SaveLoad/ISaveStatus.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationControllerLoader.h"
@@ -50,6 +51,7 @@ protected:
     Engine::Camera* Camera = nullptr;
     RollTesting::FakeStaticData Data;
     Saving SaveStatus;
+    Services::PersistentProgress::PersistentProgressService Progress;
 
     void SetUp() override {
         W->GetApplication().SetContentPath(Testing::ContentDir());
@@ -97,6 +99,7 @@ protected:
         Container = std::make_unique<Engine::DI::Container>("Level test", nullptr, &W.World());
         Container->Bind<Services::StaticData::IStaticDataService>().FromInstance(Data);
         Container->Bind<Services::SaveLoad::ISaveStatus>().FromInstance(SaveStatus);
+        Container->Bind<Services::PersistentProgress::IPersistentProgressService>().FromInstance(Progress);
         Engine::SceneObject& root =
             Assets->Instantiate(*level, nullptr, [&](Engine::SceneObject& r) { Container->InjectInto(r); });
         Game = &root.AddComponent<RollTesting::FakeGameController>();

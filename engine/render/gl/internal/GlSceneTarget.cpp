@@ -1,0 +1,83 @@
+#include "engine/render/gl/internal/GlSceneTarget.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Engine::Internal {
+
+GlSceneTarget::GlSceneTarget() {
+    glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
+}
+
+GlSceneTarget::~GlSceneTarget() {
+    Release(_multisampled);
+    Release(_single);
+}
+
+void GlSceneTarget::Release(Buffers& buffers) {
+    glDeleteFramebuffers(1, &buffers.Framebuffer);
+    glDeleteRenderbuffers(1, &buffers.Color);
+    glDeleteRenderbuffers(1, &buffers.Depth);
+    buffers = {};
+}
+
+void GlSceneTarget::Make(Buffers& buffers, int width, int height, int samples, bool withDepth) {
+    Release(buffers);
+    glGenFramebuffers(1, &buffers.Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, buffers.Framebuffer);
+    glGenRenderbuffers(1, &buffers.Color);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers.Color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers.Color);
+    if (withDepth) {
+        glGenRenderbuffers(1, &buffers.Depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers.Depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers.Depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        throw std::runtime_error("the driver refuses a framebuffer for the scene");
+    }
+}
+
+void GlSceneTarget::Begin(int width, int height, int samples) {
+    samples = std::min(samples, _maxSamples);
+    if (samples <= 1) {
+        samples = 0;
+    }
+    if (width != _width || height != _height || samples != _samples) {
+        _width = width;
+        _height = height;
+        _samples = samples;
+        if (samples > 0) {
+            Make(_multisampled, width, height, samples, true);
+            Make(_single, width, height, 0, false);
+        } else {
+            Release(_multisampled);
+            Make(_single, width, height, 0, true);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _samples > 0 ? _multisampled.Framebuffer : _single.Framebuffer);
+    glViewport(0, 0, _width, _height);
+}
+
+void GlSceneTarget::Present(int width, int height) {
+    // Blits obey the scissor test and nothing else of the pass state; make sure it is off.
+    glDisable(GL_SCISSOR_TEST);
+    if (_samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisampled.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _single.Framebuffer);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _single.Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool stretched = width != _width || height != _height;
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      stretched ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+}  // namespace Engine::Internal

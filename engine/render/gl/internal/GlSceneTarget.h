@@ -1,0 +1,45 @@
+#pragma once
+// GlSceneTarget: where the 3D scene is drawn when it is multisampled or smaller than the screen.
+// The scene goes into a framebuffer of its own (multisampled renderbuffers when asked), is
+// resolved into a single-sampled one of the same size, and stretched with linear filtering over
+// the default framebuffer, where the UI is then drawn at full resolution. Two blits, because
+// OpenGL ES resolves only between buffers of one size and format.
+
+#include <epoxy/gl.h>
+
+namespace Engine::Internal {
+
+class GlSceneTarget {
+public:
+    GlSceneTarget();
+    ~GlSceneTarget();
+    GlSceneTarget(const GlSceneTarget&) = delete;
+    GlSceneTarget& operator=(const GlSceneTarget&) = delete;
+
+    // The most samples the driver offers (0 or 1: no multisampling).
+    int MaxSamples() const { return _maxSamples; }
+    // Binds a target of width x height with samples (clamped to MaxSamples; 0 or 1: none) and sets
+    // the viewport. Buffers are remade only when the size or the samples change.
+    void Begin(int width, int height, int samples);
+    // Resolves the scene and stretches it over the default framebuffer of width x height, which
+    // is left bound.
+    void Present(int width, int height);
+
+private:
+    struct Buffers {
+        GLuint Framebuffer = 0;
+        GLuint Color = 0;
+        GLuint Depth = 0;
+    };
+    static void Make(Buffers& buffers, int width, int height, int samples, bool withDepth);
+    static void Release(Buffers& buffers);
+
+    int _maxSamples = 0;
+    int _width = 0;
+    int _height = 0;
+    int _samples = -1;
+    Buffers _multisampled;  // drawn into when _samples > 1
+    Buffers _single;        // drawn into otherwise; what is stretched onto the screen
+};
+
+}  // namespace Engine::Internal

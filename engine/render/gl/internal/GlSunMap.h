@@ -1,0 +1,31 @@
+#pragma once
+// GlSunMap: the depth texture the sun's shadow is drawn into and the lit program compares
+// against (a shadow sampler: linear filtering gives each tap a 2 x 2 filtered comparison). It
+// always holds a texture, so a frame without a shadow map still samples something valid.
+
+#include <epoxy/gl.h>
+
+namespace Engine::Internal {
+
+class GlSunMap {
+public:
+    GlSunMap();
+    ~GlSunMap();
+    GlSunMap(const GlSunMap&) = delete;
+    GlSunMap& operator=(const GlSunMap&) = delete;
+
+    // Binds the map's framebuffer at size x size texels (remade when the size changes) and clears it
+    // to the far plane: nothing casts until drawn.
+    void Begin(int size);
+    GLuint Texture() const { return _texture; }
+    int Size() const { return _size; }
+
+private:
+    void Allocate(int size);
+
+    GLuint _texture = 0;
+    GLuint _framebuffer = 0;
+    int _size = 0;
+};
+
+}  // namespace Engine::Internal
