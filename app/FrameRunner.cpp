@@ -5,6 +5,7 @@
 #include "app/ShutdownSignal.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/World.h"
+#include "engine/ui/FontLibrary.h"
 
 #include <string>
 
@@ -61,6 +62,9 @@ std::optional<StopReason> FrameRunner::RunFrame() {
         // A fixed frame time promises the same run on every machine: loads may not race the frames.
         if (auto* assets = _world.FindModule<Engine::AssetSystem>()) {
             assets->WaitForWorker();
+        }
+        if (const auto* fonts = _world.FindModule<Engine::FontLibrary>()) {
+            fonts->WaitForAtlases();
         }
     }
     _world.Step(dt);

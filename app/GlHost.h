@@ -16,7 +16,8 @@ struct SDL_Window;
 
 namespace Engine {
 class Renderer;
-}
+class GlBackend;
+}  // namespace Engine
 
 namespace App {
 
@@ -65,6 +66,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _glContext = nullptr;
     Engine::Renderer* _renderer = nullptr;  // a module of the world; set by Open
+    Engine::GlBackend* _backend = nullptr;  // owned by the renderer
     bool _sdlStarted = false;
     Engine::SdlInputTranslator _translator;
     const FrameStats* _stats = nullptr;

@@ -10,6 +10,7 @@
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/LevelCheck.h"
+#include "app/MemoryUse.h"
 #include "app/OffscreenHost.h"
 #include "app/ShutdownSignal.h"
 #include "app/WindowHost.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
     Engine::Log::Info("Shutting down: {}", App::ToString(reason));
     if (options.Stats) {
         Engine::Log::Info("Frame stats: {}", stats.Summary());
+        Engine::Log::Info("Memory: {}", App::MemoryUse::Read().Summary());
     }
     int exitCode = App::ExitCode::Ok;
     if (const auto& fatal = app.FatalError()) {

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/FontLibrary.h"
 
 #include <fstream>
 #include <iostream>
@@ -72,6 +73,10 @@ void ShotSession::StepFrames(int frames) {
         _host.PumpEvents(*_world);
         if (auto* assets = _world->FindModule<Engine::AssetSystem>()) {
             assets->WaitForWorker();
+        }
+        // Text bakes on a worker: a picture shows it as a player would see it a moment later.
+        if (const auto* fonts = _world->FindModule<Engine::FontLibrary>()) {
+            fonts->WaitForAtlases();
         }
         _world->Step(FrameTime);
         _host.EndFrame(*_world);
