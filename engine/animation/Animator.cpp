@@ -7,9 +7,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Engine {
 
@@ -24,8 +24,14 @@ namespace {
 // A state without a clip still has a length, so that exit times on it mean something.
 constexpr float EmptyStateLength = 1.0f;
 
+// Bit for bit, so a NaN written again counts as unchanged and -0 as a change. By memcpy rather than
+// std::bit_cast, which the browser build's standard library lacks.
 bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 bool ExitReached(float exitTime, float before, float now, bool loop) {
