@@ -49,6 +49,14 @@ AudioDevice::~AudioDevice() {
 }
 
 bool AudioDevice::Open(Mixer& mixer, std::string& error) {
+    if (!OpenPaused(mixer, error)) {
+        return false;
+    }
+    Start();
+    return true;
+}
+
+bool AudioDevice::OpenPaused(Mixer& mixer, std::string& error) {
     Close();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
@@ -74,8 +82,13 @@ bool AudioDevice::Open(Mixer& mixer, std::string& error) {
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     _driver = driver != nullptr ? driver : "";
-    SDL_PauseAudioDevice(_device, 0);
     return true;
+}
+
+void AudioDevice::Start() {
+    if (_device != 0) {
+        SDL_PauseAudioDevice(_device, 0);
+    }
 }
 
 void AudioDevice::Close() {

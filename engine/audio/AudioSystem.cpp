@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
+#include <system_error>
 
 namespace Engine {
 
@@ -15,6 +17,9 @@ AudioSystem::AudioSystem(World& world) : _world(&world) {
 }
 
 AudioSystem::~AudioSystem() {
+    if (_opening.valid()) {
+        _opening.wait();  // the worker is still inside SDL with our mixer: let it finish first
+    }
     _device.Close();
     _world->RemoveCallback(_pumpId);
     Application& app = _world->GetApplication();
@@ -34,16 +39,50 @@ AudioSystem* AudioSystem::Find(World& world) {
 }
 
 bool AudioSystem::OpenDevice() {
+    if (_opening.valid()) {
+        FinishOpening();
+    }
     if (_device.IsOpen()) {
         return true;
     }
     std::string error;
-    if (!_device.Open(_mixer, error)) {
-        Log::Info("No sound device ({}): the game plays silently", error.empty() ? "unknown reason" : error);
-        return false;
+    const bool open = _device.Open(_mixer, error);
+    LogDevice(open, error);
+    return open;
+}
+
+void AudioSystem::OpenDeviceInBackground() {
+    if (_opening.valid() || _device.IsOpen()) {
+        return;
     }
-    Log::Info("Sound on: {} at {} Hz", _device.DriverName(), OutputRate);
-    return true;
+    try {
+        _opening = std::async(std::launch::async, [this] {
+            std::string error;
+            if (!_device.OpenPaused(_mixer, error) && error.empty()) {
+                error = "unknown reason";
+            }
+            return error;
+        });
+    } catch (const std::system_error&) {
+        OpenDevice();  // no thread to be had: open it here and now
+    }
+}
+
+void AudioSystem::FinishOpening() {
+    const std::string error = _opening.get();
+    const bool open = error.empty() && _device.IsOpen();
+    if (open) {
+        _device.Start();
+    }
+    LogDevice(open, error);
+}
+
+void AudioSystem::LogDevice(bool open, const std::string& error) const {
+    if (open) {
+        Log::Info("Sound on: {} at {} Hz", _device.DriverName(), OutputRate);
+    } else {
+        Log::Info("No sound device ({}): the game plays silently", error.empty() ? "unknown reason" : error);
+    }
 }
 
 VoiceId AudioSystem::Play(const AssetRef<Sound>& sound, float volume, float pitch) {
@@ -89,7 +128,10 @@ void AudioSystem::SetMuted(bool muted) {
 }
 
 void AudioSystem::Pump() {
-    if (_device.IsOpen()) {
+    if (_opening.valid() && _opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        FinishOpening();
+    }
+    if (HasDevice()) {
         return;
     }
     // A long stall (a debugger, a slow disk) mixes at most a second: nobody heard the rest.

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -28,13 +29,17 @@ public:
     GLuint For(const std::string& name, TextureLoader& loader);
     // Clamped, as stored: row 0 first, so the atlas's own coordinates (v down) apply as they are.
     GLuint For(const AlphaAtlas& atlas);
+    // What the textures made so far hold, as the driver is asked to store them (mip chains
+    // included).
+    std::uint64_t Bytes() const { return _bytes; }
 
 private:
-    static GLuint Upload(const Image& image);
+    GLuint Upload(const Image& image);
 
     GLuint _white = 0;
     std::unordered_map<std::string, GLuint> _named;
     std::unordered_map<const void*, GLuint> _atlases;
+    std::uint64_t _bytes = 0;
 };
 
 }  // namespace Engine::Internal
