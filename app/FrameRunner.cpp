@@ -17,9 +17,9 @@ namespace App {
 
 namespace {
 
-// A second of play after the start: by then its passing needs (the parsed scenes and templates,
-// the driver's first shader variants for the level) have been freed.
-constexpr std::int64_t HeapTrimAfterReadyFrames = 60;
+// Half a second of play after the start: by then its passing needs (the parsed scenes and
+// templates, the driver's first shader variants for the level) have been freed.
+constexpr std::int64_t HeapTrimAfterReadyFrames = 30;
 
 // Hands the heap's free pages back to the system. The C library keeps what the start freed for
 // later use, a megabyte or more the game never asks for again.

@@ -1,8 +1,10 @@
-// The executable's start in a window: `unroll --frames 40 --stats` on the real content with an
+// The executable's start in a window: `unroll --frames 120 --stats` on the real content with an
 // empty data directory, timed from the spawn by the log lines as they arrive through a pipe.
 // Figures: exec to "The first frame is drawn" (first_frame_ms) and to "The first level is ready"
 // (the time itself, ready_ms), and the memory the run reports at its end (game_private_mb, the
-// game's own part own_mb). Needs a display: DISPLAY=:N with an X server (Xvfb will do).
+// game's own part own_mb). Two seconds, so that the memory is read after the first level's
+// frames have settled: the driver's compile of the level's pipelines is over by then. Needs a
+// display: DISPLAY=:N with an X server (Xvfb will do).
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +46,7 @@ std::optional<double> NumberAfter(const std::string& line, const std::string& ma
 
 StartRun RunOnce(const std::filesystem::path& data) {
     StartRun run;
-    std::vector<std::string> args = {UNROLL_EXECUTABLE, "--frames",    "40",        "--stats",
+    std::vector<std::string> args = {UNROLL_EXECUTABLE, "--frames",    "120",       "--stats",
                                      "--data-dir",      data.string(), "--content", UNROLL_SOURCE_CONTENT};
     std::vector<char*> argv;
     for (std::string& a : args) {
