@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <chrono>
-#include <system_error>
 
 namespace Engine {
 
@@ -17,10 +15,7 @@ AudioSystem::AudioSystem(World& world) : _world(&world) {
 }
 
 AudioSystem::~AudioSystem() {
-    if (_opening.valid()) {
-        _opening.wait();  // the worker is still inside SDL with our mixer: let it finish first
-    }
-    _device.Close();
+    _device.Close();  // after waiting for an open still under way, which is inside SDL with our mixer
     _world->RemoveCallback(_pumpId);
     Application& app = _world->GetApplication();
     app.WillEnterBackground.Unsubscribe(_backgroundId);
@@ -39,7 +34,7 @@ AudioSystem* AudioSystem::Find(World& world) {
 }
 
 bool AudioSystem::OpenDevice() {
-    if (_opening.valid()) {
+    if (_device.Opening()) {
         FinishOpening();
     }
     if (_device.IsOpen()) {
@@ -52,25 +47,15 @@ bool AudioSystem::OpenDevice() {
 }
 
 void AudioSystem::OpenDeviceInBackground() {
-    if (_opening.valid() || _device.IsOpen()) {
+    if (_device.Opening() || _device.IsOpen()) {
         return;
     }
-    try {
-        _opening = std::async(std::launch::async, [this] {
-            std::string error;
-            if (!_device.OpenPaused(_mixer, error) && error.empty()) {
-                error = "unknown reason";
-            }
-            return error;
-        });
-    } catch (const std::system_error&) {
-        OpenDevice();  // no thread to be had: open it here and now
-    }
+    _device.BeginOpenPaused(_mixer);
 }
 
 void AudioSystem::FinishOpening() {
-    const std::string error = _opening.get();
-    const bool open = error.empty() && _device.IsOpen();
+    std::string error;
+    const bool open = _device.FinishOpening(error);
     if (open) {
         _device.Start();
     }
@@ -128,7 +113,7 @@ void AudioSystem::SetMuted(bool muted) {
 }
 
 void AudioSystem::Pump() {
-    if (_opening.valid() && _opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    if (_device.Opening() && _device.OpeningDone()) {
         FinishOpening();
     }
     if (HasDevice()) {

@@ -19,7 +19,6 @@
 #include "engine/core/World.h"
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <span>
 #include <vector>
@@ -45,14 +44,14 @@ public:
     // Opens the default sound device. On a machine without one, logs one line and goes on
     // silently (pumped as without a device); returns whether a device is open.
     bool OpenDevice();
-    // The same on a worker thread, so the first frames do not wait for it (a sound server that is
+    // The same on a thread of its own, so the first frames do not wait for it (a sound server that is
     // slow to answer, or a machine probing for cards it does not have, takes up to a tenth of a
     // second). Until it is open the frames pump the mixer as without a device, so voices keep
     // their schedule; the end of the first frame that finds it open hands the mixer over and
     // logs the outcome, as OpenDevice does.
     void OpenDeviceInBackground();
     // Whether the device pulls the mixer (false while it is still being opened).
-    bool HasDevice() const { return !_opening.valid() && _device.IsOpen(); }
+    bool HasDevice() const { return !_device.Opening() && _device.IsOpen(); }
 
     // Plays sound at volume x its own, at pitch x a random factor within its pitch variation.
     // An empty reference plays nothing (a template that names no sound). 0 when nothing plays.
@@ -94,9 +93,6 @@ private:
     World* _world;
     Mixer _mixer{OutputRate};
     AudioDevice _device;  // after the mixer: closed before the mixer goes away
-    // While valid, a worker owns _device: the main thread leaves it alone until FinishOpening.
-    // Holds the reason when no device could be opened.
-    std::future<std::string> _opening;
     Random _pitchRandom{0x5eedu};
     bool _muted = false;
     double _pumpCarry = 0.0;
