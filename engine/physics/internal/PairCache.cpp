@@ -6,20 +6,19 @@ namespace {
 
 class PairsOf final : public btOverlapCallback {
 public:
-    explicit PairsOf(const std::unordered_set<const btBroadphaseProxy*>& proxies) : _proxies(proxies) {}
+    explicit PairsOf(PairCache::IsLeaving leaving) : _leaving(leaving) {}
     bool processOverlap(btBroadphasePair& pair) override {
-        return _proxies.contains(pair.m_pProxy0) || _proxies.contains(pair.m_pProxy1);
+        return _leaving(*pair.m_pProxy0) || _leaving(*pair.m_pProxy1);
     }
 
 private:
-    const std::unordered_set<const btBroadphaseProxy*>& _proxies;
+    PairCache::IsLeaving _leaving;
 };
 
 }  // namespace
 
-void PairCache::RemovePairsOf(const std::unordered_set<const btBroadphaseProxy*>& proxies,
-                              btDispatcher* dispatcher) {
-    PairsOf callback(proxies);
+void PairCache::RemovePairsOf(IsLeaving leaving, btDispatcher* dispatcher) {
+    PairsOf callback(leaving);
     processAllOverlappingPairs(&callback, dispatcher);
 }
 
