@@ -338,6 +338,12 @@ std::vector<std::uint8_t> BakeAtlas(const std::vector<unsigned char>& data, cons
 }  // namespace
 
 void Font::PrepareAtlas() const {
+#ifdef UNROLL_NO_THREADS
+    // No worker to bake on (the browser build): the bake waits for AtlasPixels. Not even an attempt
+    // at std::async here: when its thread cannot start, the state libc++ made for it waits in its
+    // destructor for that thread to finish, which never comes, and the page hangs.
+    return;
+#else
     if (_baked || _bake.valid()) {
         return;
     }
@@ -347,6 +353,7 @@ void Font::PrepareAtlas() const {
     } catch (const std::system_error&) {
         // No thread to be had: AtlasPixels bakes on the caller's thread when it is asked.
     }
+#endif
 }
 
 bool Font::IsBaking() const {

@@ -76,6 +76,7 @@ public:
     const std::vector<std::uint8_t>& AtlasPixels() const;
     // Starts the bake on a worker thread unless it is baked or baking (a host that will draw text
     // asks as soon as the font loads, so the first frames are not held up by some 200 ms of it).
+    // Does nothing in a build without threads (UNROLL_NO_THREADS).
     void PrepareAtlas() const;
     // nullptr while a bake started by PrepareAtlas still runs (text drawn through this shows a
     // few frames late instead of stalling a frame); otherwise the atlas, baked here if nobody
