@@ -22,7 +22,8 @@ class FrameStats;
 //
 // When the game reports a fatal error (or has not become ready within options.StartUpTimeout
 // seconds of wall time), a headless or offscreen run stops at once with FatalError; a window shows the error
-// screen and runs on, paced, until the player closes it.
+// screen and runs on, paced, until the player closes it. While the game is starting, a paced
+// loop begins the next frame as soon as a load has finished instead of waiting out the frame.
 StopReason RunFrameLoop(IHost& host, Engine::World& world, const HostOptions& options,
                         FrameStats* stats = nullptr);
 

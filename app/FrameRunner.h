@@ -41,6 +41,8 @@ private:
     Clock::time_point _last;
     Clock::time_point _frameStart;
     std::int64_t _frames = 0;
+    std::int64_t _readyFrames = 0;  // frames since the game became ready, counted until the trim
+    bool _heapTrimmed = false;
     bool _errorShown = false;
 };
 

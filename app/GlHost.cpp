@@ -75,11 +75,12 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
         error = std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + ")";
         return false;
     }
-    // Offscreen frames are for pictures, not eyes: never wait for a display refresh.
+    // Offscreen frames are for pictures, not eyes: never wait for a display refresh. A window
+    // waits for it once the game is ready: until then a frame begins as soon as a load has
+    // finished (see RunFrameLoop), and a refresh per step of the start would undo that.
     const bool vsync = _mode == Mode::Window && SDL_GL_SetSwapInterval(1) == 0;
-    if (_mode == Mode::Offscreen) {
-        SDL_GL_SetSwapInterval(0);
-    }
+    _vsyncOnceReady = vsync;
+    SDL_GL_SetSwapInterval(0);
     UpdateScreen(world);
     try {
         auto backend = std::make_unique<Engine::GlBackend>();
@@ -196,12 +197,20 @@ void GlHost::EndFrame(Engine::World& world) {
         _captured = _renderer->Backend().ReadPixels(screen.Width(), screen.Height());
     }
     SDL_GL_SwapWindow(_window);
+    if (_vsyncOnceReady && world.GetApplication().IsReady()) {
+        SDL_GL_SetSwapInterval(1);
+        _vsyncOnceReady = false;
+    }
     // With no display to pace it, the driver would queue frame after frame (a software renderer
     // keeps each one's memory until it is drawn): finishing each frame keeps one in flight, and
     // makes the frame statistics count the drawing too.
     if (_mode == Mode::Offscreen && _backend != nullptr) {
         _backend->Finish();
     }
+}
+
+std::uint64_t GlHost::SoftwareGlBytes() const {
+    return _backend != nullptr && _backend->IsSoftware() ? _backend->StorageBytes() : 0;
 }
 
 bool GlHost::WriteScreenshot(const std::filesystem::path& file, std::string& error) const {

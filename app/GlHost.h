@@ -51,6 +51,10 @@ public:
     // Insets of the screen's safe area, applied to Screen at every size (--safe-area).
     void SetSafeAreaInsets(std::optional<SafeAreaInsets> insets) { _safeAreaInsets = insets; }
 
+    // What the renderer's textures and render targets hold when a software renderer keeps them
+    // in the process (MemoryUse::SoftwareGlBytes); 0 on a GPU or before Open.
+    std::uint64_t SoftwareGlBytes() const;
+
     // Writes the kept picture as PNG. False with a message when there is none or writing failed.
     bool WriteScreenshot(const std::filesystem::path& file, std::string& error) const;
 
@@ -68,6 +72,7 @@ private:
     Engine::Renderer* _renderer = nullptr;  // a module of the world; set by Open
     Engine::GlBackend* _backend = nullptr;  // owned by the renderer
     bool _sdlStarted = false;
+    bool _vsyncOnceReady = false;  // the display's refresh paces frames from the first ready one
     Engine::SdlInputTranslator _translator;
     const FrameStats* _stats = nullptr;
     bool _showStats = false;

@@ -108,9 +108,14 @@ std::string MemoryUse::Summary() const {
     if (!Known) {
         return "not known on this system";
     }
+    std::string game = Megabytes(GamePrivateBytes);
+    if (SoftwareGlBytes > 0) {
+        game += " (the game's own " + Megabytes(GameOwnBytes()) + ", " + Megabytes(SoftwareGlBytes) +
+                " of GL textures and render targets kept by the software renderer)";
+    }
     return "resident " + Megabytes(ResidentBytes) + " (peak " + Megabytes(PeakResidentBytes) +
-           "); game private " + Megabytes(GamePrivateBytes) + "; GL driver " +
-           Megabytes(DriverResidentBytes) + " resident, " + Megabytes(DriverPrivateBytes) + " private";
+           "); game private " + game + "; GL driver " + Megabytes(DriverResidentBytes) + " resident, " +
+           Megabytes(DriverPrivateBytes) + " private";
 }
 
 }  // namespace App

@@ -2,8 +2,11 @@
 // MemoryUse: what the process holds in memory, read from /proc/self (Linux), split between the
 // game and the graphics driver. The driver's part is what is mapped from its libraries (Mesa's
 // DRI and Gallium drivers, LLVM, the GL, EGL and GLX libraries): their code and their data. What
-// the driver allocates on the heap (llvmpipe's framebuffers, its compiled shaders) cannot be told
-// from the game's heap and counts as the game's; so "game private" is an upper bound.
+// the driver allocates on the heap cannot be told from the game's heap by the page. Of it, what a
+// software renderer stores for the textures and render targets the game made (the renderer knows
+// their sizes: SoftwareGlBytes) is the GPU's memory in all but name and is shown apart; the rest
+// (its compiled shaders, its window buffers) still counts as the game's, so "game's own" is an
+// upper bound.
 
 #include <cstdint>
 #include <string>
@@ -16,15 +19,23 @@ struct MemoryUse {
     std::uint64_t GamePrivateBytes = 0;     // private pages outside the driver's libraries
     std::uint64_t DriverPrivateBytes = 0;   // private pages of the driver's libraries
     std::uint64_t DriverResidentBytes = 0;  // resident pages of the driver's libraries, shared or not
-    bool Known = false;                     // false where /proc/self cannot be read
+    // Inside GamePrivateBytes: the storage of the renderer's textures and render targets when a
+    // software renderer keeps them on the heap (0 on a GPU, and until the caller sets it).
+    std::uint64_t SoftwareGlBytes = 0;
+    bool Known = false;  // false where /proc/self cannot be read
 
     // The figures now; Known stays false off Linux.
     static MemoryUse Read();
     // Whether a mapped file belongs to the graphics driver.
     static bool IsDriverLibrary(const std::string& path);
     // "resident 114.2 MB (peak 120.0 MB); game private 39.1 MB; GL driver 60.3 MB resident, 2.1 MB
-    // private"
+    // private"; with SoftwareGlBytes, "game private 39.1 MB (the game's own 17.9 MB, 21.2 MB of
+    // GL textures and render targets kept by the software renderer)"
     std::string Summary() const;
+    // GamePrivateBytes without SoftwareGlBytes.
+    std::uint64_t GameOwnBytes() const {
+        return GamePrivateBytes > SoftwareGlBytes ? GamePrivateBytes - SoftwareGlBytes : 0;
+    }
 };
 
 }  // namespace App

@@ -81,6 +81,15 @@ int main(int argc, char** argv) {
         // Headless keeps this size for the whole run; the window hosts take their drawable size.
         Engine::Screen::Of(*world).SetSize(options.Size->Width, options.Size->Height);
     }
+    // The content starts loading before the window opens: the asset worker reads and parses the
+    // first scene and the curtain while SDL and the GL driver start up (a tenth of a second or
+    // more), so the first frame the window shows can already be the curtain.
+    try {
+        App::GameSetup::Start(*world, options.Scene.value_or(std::string()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "unroll: the game cannot start: %s\n", e.what());
+        return App::ExitCode::CannotStart;
+    }
     auto makeHost = [&options](App::HostKind kind) -> std::unique_ptr<App::IHost> {
         std::unique_ptr<App::GlHost> gl;
         switch (kind) {
@@ -138,9 +147,10 @@ int main(int argc, char** argv) {
         }
     }
     // A window or offscreen run plays through the default sound device; headless runs have none.
+    // The device opens on a worker: the first frames need not wait for the sound server.
     Engine::AudioSystem& audio = Engine::AudioSystem::Of(*world);
     if (options.Host != App::HostKind::Headless) {
-        audio.OpenDevice();
+        audio.OpenDeviceInBackground();
     }
     if (options.Mute) {
         audio.SetMuted(true);
@@ -151,13 +161,6 @@ int main(int argc, char** argv) {
     Engine::Log::Info("Unroll started ({}); saving progress under {}", hostName,
                       app.PersistentDataPath().string());
 
-    try {
-        App::GameSetup::Start(*world, options.Scene.value_or(std::string()));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "unroll: the game cannot start: %s\n", e.what());
-        return App::ExitCode::CannotStart;
-    }
-
     App::AutoPlayer* autoPlayer = nullptr;
     if (options.AutoPlay > 0) {
         autoPlayer = &App::AutoPlayer::AddTo(*world, options.AutoPlay, std::cout);
@@ -167,7 +170,9 @@ int main(int argc, char** argv) {
     Engine::Log::Info("Shutting down: {}", App::ToString(reason));
     if (options.Stats) {
         Engine::Log::Info("Frame stats: {}", stats.Summary());
-        Engine::Log::Info("Memory: {}", App::MemoryUse::Read().Summary());
+        App::MemoryUse memory = App::MemoryUse::Read();
+        memory.SoftwareGlBytes = glHost != nullptr ? glHost->SoftwareGlBytes() : 0;
+        Engine::Log::Info("Memory: {}", memory.Summary());
     }
     int exitCode = App::ExitCode::Ok;
     if (const auto& fatal = app.FatalError()) {

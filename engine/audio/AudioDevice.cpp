@@ -48,8 +48,46 @@ AudioDevice::~AudioDevice() {
     Close();
 }
 
+int AudioDevice::RunOpener(void* self) {
+    auto* device = static_cast<AudioDevice*>(self);
+    if (!device->OpenPaused(*device->_openerMixer, device->_openerError) && device->_openerError.empty()) {
+        device->_openerError = "unknown reason";
+    }
+    device->_openDone.store(true, std::memory_order_release);
+    return 0;
+}
+
+void AudioDevice::BeginOpenPaused(Mixer& mixer) {
+    _openerMixer = &mixer;
+    _openerError.clear();
+    _openDone.store(false, std::memory_order_relaxed);
+    _opening = true;
+    _opener = SDL_CreateThread(&AudioDevice::RunOpener, "sound device", this);
+    if (_opener == nullptr) {
+        RunOpener(this);  // no thread to be had: open it here and now
+    }
+}
+
+bool AudioDevice::FinishOpening(std::string& error) {
+    if (_opener != nullptr) {
+        SDL_WaitThread(_opener, nullptr);
+        _opener = nullptr;
+    }
+    _opening = false;
+    error = _openerError;
+    return IsOpen();
+}
+
 bool AudioDevice::Open(Mixer& mixer, std::string& error) {
-    Close();
+    if (!OpenPaused(mixer, error)) {
+        return false;
+    }
+    Start();
+    return true;
+}
+
+bool AudioDevice::OpenPaused(Mixer& mixer, std::string& error) {
+    CloseDevice();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
@@ -69,16 +107,29 @@ bool AudioDevice::Open(Mixer& mixer, std::string& error) {
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (_device == 0) {
         error = SDL_GetError();
-        Close();
+        CloseDevice();
         return false;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     _driver = driver != nullptr ? driver : "";
-    SDL_PauseAudioDevice(_device, 0);
     return true;
 }
 
+void AudioDevice::Start() {
+    if (_device != 0) {
+        SDL_PauseAudioDevice(_device, 0);
+    }
+}
+
 void AudioDevice::Close() {
+    if (Opening()) {
+        std::string ignored;
+        FinishOpening(ignored);  // the opener is inside SDL with the mixer: let it finish first
+    }
+    CloseDevice();
+}
+
+void AudioDevice::CloseDevice() {
     if (_device != 0) {
         // Waits for a running callback, so the mixer is free once this returns.
         SDL_CloseAudioDevice(_device);

@@ -15,7 +15,7 @@ AudioSystem::AudioSystem(World& world) : _world(&world) {
 }
 
 AudioSystem::~AudioSystem() {
-    _device.Close();
+    _device.Close();  // after waiting for an open still under way, which is inside SDL with our mixer
     _world->RemoveCallback(_pumpId);
     Application& app = _world->GetApplication();
     app.WillEnterBackground.Unsubscribe(_backgroundId);
@@ -34,16 +34,40 @@ AudioSystem* AudioSystem::Find(World& world) {
 }
 
 bool AudioSystem::OpenDevice() {
+    if (_device.Opening()) {
+        FinishOpening();
+    }
     if (_device.IsOpen()) {
         return true;
     }
     std::string error;
-    if (!_device.Open(_mixer, error)) {
-        Log::Info("No sound device ({}): the game plays silently", error.empty() ? "unknown reason" : error);
-        return false;
+    const bool open = _device.Open(_mixer, error);
+    LogDevice(open, error);
+    return open;
+}
+
+void AudioSystem::OpenDeviceInBackground() {
+    if (_device.Opening() || _device.IsOpen()) {
+        return;
     }
-    Log::Info("Sound on: {} at {} Hz", _device.DriverName(), OutputRate);
-    return true;
+    _device.BeginOpenPaused(_mixer);
+}
+
+void AudioSystem::FinishOpening() {
+    std::string error;
+    const bool open = _device.FinishOpening(error);
+    if (open) {
+        _device.Start();
+    }
+    LogDevice(open, error);
+}
+
+void AudioSystem::LogDevice(bool open, const std::string& error) const {
+    if (open) {
+        Log::Info("Sound on: {} at {} Hz", _device.DriverName(), OutputRate);
+    } else {
+        Log::Info("No sound device ({}): the game plays silently", error.empty() ? "unknown reason" : error);
+    }
 }
 
 VoiceId AudioSystem::Play(const AssetRef<Sound>& sound, float volume, float pitch) {
@@ -89,7 +113,10 @@ void AudioSystem::SetMuted(bool muted) {
 }
 
 void AudioSystem::Pump() {
-    if (_device.IsOpen()) {
+    if (_device.Opening() && _device.OpeningDone()) {
+        FinishOpening();
+    }
+    if (HasDevice()) {
         return;
     }
     // A long stall (a debugger, a slow disk) mixes at most a second: nobody heard the rest.

@@ -3,7 +3,8 @@
 // templates) with their volume, pitch variation and voice cap, keeps the one music loop, and
 // holds the mute switch.
 //
-// With a device (window and offscreen hosts: OpenDevice) SDL's audio thread pulls the mixer.
+// With a device (window and offscreen hosts: OpenDeviceInBackground) SDL's audio thread pulls the
+// mixer.
 // Without one (headless, tests, a machine with no sound card) the mixer is pumped every frame by
 // the frame's real time and the samples are thrown away, or handed to a recorder: voices still
 // begin and end on the same schedule, so the game behaves the same with and without a speaker.
@@ -43,7 +44,14 @@ public:
     // Opens the default sound device. On a machine without one, logs one line and goes on
     // silently (pumped as without a device); returns whether a device is open.
     bool OpenDevice();
-    bool HasDevice() const { return _device.IsOpen(); }
+    // The same on a thread of its own, so the first frames do not wait for it (a sound server that is
+    // slow to answer, or a machine probing for cards it does not have, takes up to a tenth of a
+    // second). Until it is open the frames pump the mixer as without a device, so voices keep
+    // their schedule; the end of the first frame that finds it open hands the mixer over and
+    // logs the outcome, as OpenDevice does.
+    void OpenDeviceInBackground();
+    // Whether the device pulls the mixer (false while it is still being opened).
+    bool HasDevice() const { return !_device.Opening() && _device.IsOpen(); }
 
     // Plays sound at volume x its own, at pitch x a random factor within its pitch variation.
     // An empty reference plays nothing (a template that names no sound). 0 when nothing plays.
@@ -78,6 +86,9 @@ public:
 
 private:
     void Pump();
+    // Takes the outcome of OpenDeviceInBackground, waiting for it if it is not there yet.
+    void FinishOpening();
+    void LogDevice(bool open, const std::string& error) const;
 
     World* _world;
     Mixer _mixer{OutputRate};

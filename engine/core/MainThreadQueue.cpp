@@ -5,8 +5,16 @@
 namespace Engine {
 
 void MainThreadQueue::Post(std::function<void()> work) {
-    std::lock_guard lock(_mutex);
-    _pending.push_back(std::move(work));
+    {
+        std::lock_guard lock(_mutex);
+        _pending.push_back(std::move(work));
+    }
+    _posted.notify_all();
+}
+
+bool MainThreadQueue::WaitForWorkUntil(std::chrono::steady_clock::time_point deadline) const {
+    std::unique_lock lock(_mutex);
+    return _posted.wait_until(lock, deadline, [this] { return !_pending.empty(); });
 }
 
 std::size_t MainThreadQueue::Drain() {

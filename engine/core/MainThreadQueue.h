@@ -2,6 +2,8 @@
 // Work handed to the main thread by worker threads (finished asset reads). Drained once per
 // frame in the MainThread phase; work posted while draining waits for the next frame.
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -16,9 +18,13 @@ public:
     // logged and the rest still run. Returns how many items ran.
     std::size_t Drain();
     std::size_t PendingCount() const;
+    // Returns once something is pending or at deadline, whichever is first; whether something is.
+    // For a frame loop that need not wait out a whole frame when a load finishes early.
+    bool WaitForWorkUntil(std::chrono::steady_clock::time_point deadline) const;
 
 private:
     mutable std::mutex _mutex;
+    mutable std::condition_variable _posted;
     std::vector<std::function<void()>> _pending;
 };
 

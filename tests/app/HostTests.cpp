@@ -5,12 +5,15 @@
 #include "app/FrameStats.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
+#include "app/MemoryUse.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <type_traits>
 
 namespace {
@@ -44,6 +47,20 @@ TEST(FrameStats, EmptyAndOddTimesAreSafe) {
     EXPECT_EQ(stats.FrameCount(), 4u);
     EXPECT_GE(stats.Percentile(0), 0.0);
     EXPECT_LE(stats.Percentile(99), stats.Max());
+}
+
+TEST(MemoryUse, TheSoftwareRenderersStorageIsShownApartAndNeverMakesTheGamesOwnNegative) {
+    App::MemoryUse use;
+    use.Known = true;
+    use.GamePrivateBytes = 50ull << 20;
+    EXPECT_EQ(use.Summary().find("software renderer"), std::string::npos);  // a GPU: nothing apart
+    use.SoftwareGlBytes = 30ull << 20;
+    EXPECT_EQ(use.GameOwnBytes(), 20ull << 20);
+    EXPECT_NE(use.Summary().find("game private 50.0 MB (the game's own 20.0 MB, 30.0 MB of GL"),
+              std::string::npos)
+        << use.Summary();
+    use.SoftwareGlBytes = 60ull << 20;  // an estimate above what was read: the own part is none
+    EXPECT_EQ(use.GameOwnBytes(), 0u);
 }
 
 struct TimeCase {
@@ -125,6 +142,40 @@ TEST(FrameLoop, AStartThatNeverBecomesReadyEndsAHeadlessRunAsFatal) {
     EXPECT_EQ(App::RunFrameLoop(host, tw.World(), options), App::StopReason::FatalError);
     ASSERT_TRUE(tw->GetApplication().FatalError().has_value());
     EXPECT_NE(tw->GetApplication().FatalError()->find("did not finish starting"), std::string::npos);
+}
+
+// At one frame a second the difference between "when the work came" and "a frame later" is a
+// whole second, far beyond any scheduling noise.
+TEST(FrameLoop, WhileStartingAPacedLoopBeginsTheNextFrameWhenWorkArrivesAndOncePlayingHoldsTheRate) {
+    Testing::TestWorld tw;
+    tw->GetApplication().SetTargetFrameRate(1);
+    App::HeadlessHost host(/*paceFrames=*/true);
+    App::HostOptions options;
+    options.Host = App::HostKind::Headless;
+    options.Frames = 2;
+    // Two frames, while a worker hands over work 20 ms in that asks for more, as each step of the
+    // start-up chain does. Seconds until the loop returns.
+    int ran = 0;
+    auto run = [&] {
+        std::thread worker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            tw->MainThread().Post([&] {
+                ++ran;
+                tw->MainThread().Post([&] { ++ran; });
+            });
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(App::RunFrameLoop(host, tw.World(), options), App::StopReason::FramesDone);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        worker.join();
+        return seconds;
+    };
+    EXPECT_LT(run(), 0.9);
+    EXPECT_GE(ran, 1);
+    tw->GetApplication().SetReady();
+    EXPECT_GE(run(), 0.95);
+    EXPECT_GE(ran, 3);
 }
 
 TEST(FrameLoop, AFatalErrorEndsAHeadlessRunAtOnceButNotAReadyOnesFrames) {

@@ -101,10 +101,20 @@ private:
     bool _hitTriggers;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB written
+// through when the world is made. Our tables have a few dozen rolls and a few hundred pairs; a
+// level that needs more than the pool gets the rest from the heap, which Bullet does by itself.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 PhysicsScene::PhysicsScene()
-    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _pairCache(std::make_unique<PairCache>()),
       _broadphase(std::make_unique<btDbvtBroadphase>(_pairCache.get())),

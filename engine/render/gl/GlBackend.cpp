@@ -180,6 +180,17 @@ GlBackend::GlBackend() {
 
 GlBackend::~GlBackend() = default;
 
+std::uint64_t GlBackend::StorageBytes() const {
+    const auto& s = *_state;
+    return s.Textures.Bytes() + s.SunMap.Bytes() + s.SceneTarget.Bytes();
+}
+
+bool GlBackend::IsSoftware() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer != nullptr ? renderer : "";
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+}
+
 std::string GlBackend::Description() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return version != nullptr ? version : "OpenGL (no context)";

@@ -9,6 +9,7 @@
 
 #include "engine/render/IRenderBackend.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,11 @@ public:
     void Finish();
     // Draw calls the last frame's overlay took.
     int LastOverlayDrawCalls() const { return _lastOverlayDrawCalls; }
+    // What the textures, the shadow map and the scene's render targets made so far hold. A
+    // software renderer (IsSoftware) keeps it on the process's own heap; a GPU in its memory.
+    std::uint64_t StorageBytes() const;
+    // Whether the driver draws on the CPU (Mesa's llvmpipe or softpipe), from GL_RENDERER.
+    bool IsSoftware() const;
 
 private:
     void DrawSunMap(const RenderFrame& frame);

@@ -3,6 +3,7 @@
 #include "tests/engine/audio/AudioFixtures.h"
 #include "tests/support/TestWorld.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -128,6 +129,65 @@ TEST_F(DeviceTest, AnOpenDevicePullsTheMixerByItself) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(audio.IsPlaying(voice));
+}
+
+// Opening on a worker: the frames keep pumping until the device is there, then the device alone
+// pulls; a machine without sound ends up exactly where OpenDevice leaves it.
+struct BackgroundCase {
+    const char* Driver;
+    bool Opens;
+    const char* LogLine;
+};
+
+class BackgroundOpenTest : public DeviceTest, public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(BackgroundOpenTest, TheFrameThatFindsTheOutcomeTakesItOver) {
+    const BackgroundCase c = GetParam();
+    setenv("SDL_AUDIODRIVER", c.Driver, 1);
+    Testing::TestWorld tw;
+    Engine::AudioSystem& audio = Engine::AudioSystem::Of(tw.World());
+    std::size_t pumped = 0;
+    audio.SetRecorder([&](std::span<const float> samples) { pumped += samples.size(); });
+    audio.OpenDeviceInBackground();
+    audio.OpenDeviceInBackground();  // a second call while the first is under way changes nothing
+    for (int i = 0; i < 400 && !tw.Log().Contains(c.LogLine); ++i) {
+        tw.Step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(tw.Log().CountContaining(c.LogLine), 1u);
+    EXPECT_EQ(audio.HasDevice(), c.Opens);
+    const std::size_t before = pumped;
+    const Engine::VoiceId voice = audio.Play(RefTo(MakeSound({.Frames = 50})));
+    if (c.Opens) {
+        // No frames: only SDL's audio thread can end the voice, and the frames pump no more.
+        for (int i = 0; i < 400 && audio.IsPlaying(voice); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        tw.Step(5);
+        EXPECT_EQ(pumped, before);
+    } else {
+        tw.Step(10);
+        EXPECT_GT(pumped, before);
+    }
+    EXPECT_FALSE(audio.IsPlaying(voice));
+    EXPECT_EQ(audio.OpenDevice(), c.Opens);  // asking again gives the same answer
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BackgroundOpenTest,
+                         ::testing::Values(BackgroundCase{"dummy", true, "Sound on: dummy"},
+                                           BackgroundCase{"no-such-driver", false, "No sound device"}));
+
+TEST_F(DeviceTest, AWorldThatEndsWhileTheDeviceOpensWaitsForItAndClosesIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int i = 0; i < 3; ++i) {
+        {
+            Testing::TestWorld tw;
+            Engine::AudioSystem::Of(tw.World()).OpenDeviceInBackground();
+        }
+        // A worker left running would open SDL's audio after the world closed it (and pull a
+        // freed mixer).
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
 }
 
 }  // namespace

@@ -205,6 +205,24 @@ TEST(Bodies, DestroyingTheTableLetsWhatLayOnItFall) {
     EXPECT_EQ(crate.GetComponent<Engine::Collider>()->AttachedRigidBody(), nullptr);
 }
 
+TEST(Bodies, MoreContactsThanBulletsPoolsHoldStillHoldEveryCrateUp) {
+    // 700 crates on the table: more resting contacts than the physics world keeps ready-made.
+    auto tw = MakeWorld();
+    Table(tw.World());
+    std::vector<Engine::SceneObject*> crates;
+    for (int i = 0; i < 700; ++i) {
+        const float x = -4.5f + 0.33f * static_cast<float>(i % 28);
+        const float z = -4.8f + 0.38f * static_cast<float>(i / 28);
+        Engine::SceneObject& crate = Box(tw.World(), "Crate", {x, 0.15f, z}, {0.3f, 0.3f, 0.3f}, false);
+        crate.AddComponent<Engine::RigidBody>();
+        crates.push_back(&crate);
+    }
+    tw.StepSeconds(1.0f);
+    for (const Engine::SceneObject* crate : crates) {
+        ASSERT_NEAR(crate->GetTransform().Position().y, 0.15f, 0.05f);
+    }
+}
+
 TEST(Bodies, ABodyAddedAfterItsCollidersAdoptsThem) {
     auto tw = MakeWorld();
     Table(tw.World());

@@ -39,6 +39,11 @@ GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fra
     glAttachShader(_id, vs);
     glAttachShader(_id, fs);
     glLinkProgram(_id);
+    // Detached, the shader objects go at once: attached, they would live as long as the program,
+    // and with them the driver's copy of their compiled code, which the linked program no longer
+    // needs.
+    glDetachShader(_id, vs);
+    glDetachShader(_id, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -63,6 +63,14 @@ void GlSceneTarget::Begin(int width, int height, int samples) {
     glViewport(0, 0, _width, _height);
 }
 
+std::uint64_t GlSceneTarget::Bytes() const {
+    if (_width <= 0 || _height <= 0 || _samples < 0) {
+        return 0;
+    }
+    const auto pixels = static_cast<std::uint64_t>(_width) * static_cast<std::uint64_t>(_height);
+    return _samples > 0 ? pixels * static_cast<std::uint64_t>(_samples) * 8 + pixels * 4 : pixels * 8;
+}
+
 void GlSceneTarget::Present(int width, int height) {
     // Blits obey the scissor test and nothing else of the pass state; make sure it is off.
     glDisable(GL_SCISSOR_TEST);

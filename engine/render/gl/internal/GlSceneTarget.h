@@ -7,6 +7,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 namespace Engine::Internal {
 
 class GlSceneTarget {
@@ -24,6 +26,8 @@ public:
     // Resolves the scene and stretches it over the default framebuffer of width x height, which
     // is left bound.
     void Present(int width, int height);
+    // The buffers' storage: 4 bytes of colour and 4 of depth a sample, and the resolved colour.
+    std::uint64_t Bytes() const;
 
 private:
     struct Buffers {

@@ -5,6 +5,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 namespace Engine::Internal {
 
 class GlSunMap {
@@ -19,6 +21,10 @@ public:
     void Begin(int size);
     GLuint Texture() const { return _texture; }
     int Size() const { return _size; }
+    // The depth texture's storage, 4 bytes a texel.
+    std::uint64_t Bytes() const {
+        return static_cast<std::uint64_t>(_size) * static_cast<std::uint64_t>(_size) * 4;
+    }
 
 private:
     void Allocate(int size);

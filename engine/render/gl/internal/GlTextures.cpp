@@ -44,6 +44,7 @@ GLuint GlTextures::Upload(const Image& image) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
+    _bytes += static_cast<std::uint64_t>(image.Pixels.size()) * 4 / 3;  // the mip chain adds a third
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // One mip level at a time: on the software rasteriser it halves the cost of a texture.
@@ -87,6 +88,7 @@ GLuint GlTextures::For(const AlphaAtlas& atlas) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     _atlases.emplace(atlas.Key, Atlas{id, atlas.Version});
+    _bytes += static_cast<std::uint64_t>(atlas.Width) * static_cast<std::uint64_t>(atlas.Height);
     return id;
 }
 

@@ -29,9 +29,12 @@ public:
     GLuint For(const std::string& name, TextureLoader& loader);
     // Clamped, as stored: row 0 first, so the atlas's own coordinates (v down) apply as they are.
     GLuint For(const AlphaAtlas& atlas);
+    // What the textures made so far hold, as the driver is asked to store them (mip chains
+    // included).
+    std::uint64_t Bytes() const { return _bytes; }
 
 private:
-    static GLuint Upload(const Image& image);
+    GLuint Upload(const Image& image);
 
     GLuint _white = 0;
     std::unordered_map<std::string, GLuint> _named;
@@ -40,6 +43,7 @@ private:
         std::uint32_t Version = 0;  // of the pixels uploaded
     };
     std::unordered_map<const void*, Atlas> _atlases;
+    std::uint64_t _bytes = 0;
 };
 
 }  // namespace Engine::Internal
