@@ -3,6 +3,7 @@
 #include "tools/levelgen/LevelSounds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr const char* NextColor = "#4CC26A";
 constexpr const char* ButtonColor = "#5AA9E6";
 constexpr const char* CoinColor = "#FFC83A";
 constexpr const char* CoinRimColor = "#E9A21F";
+constexpr const char* CoinLightColor = "#FFF1B8";
 constexpr const char* TitleColor = "#E8894A";
 constexpr const char* BackdropColor = "#1B2438A0";  // the table dimmed behind a window
 // The game's one face, shipped in the content with its licence (content/Fonts).
@@ -143,21 +145,62 @@ Json ClickSound() {
     return Json{{"type", "ButtonSound"}, {"_sound", LevelSounds::Click}};
 }
 
-// A round button with a ring on it: reload and retry.
-void RingButton(ShellBuilder& b, int parent, const std::string& name, Json rect, int buttonId) {
+// A piece of an icon: a rounded box at (x, y) from its parent's centre, turned by `degrees`.
+void IconPart(ShellBuilder& b, int parent, const char* name, float w, float h, float x, float y,
+              float degrees, const char* color) {
+    const std::size_t o = b.Object(b.NextId(), name, parent);
+    if (degrees != 0.0f) {
+        b.At(o)["transform"] = Json{{"rotation", Json::array({0, 0, degrees})}};
+    }
+    b.Add(o, Centered(w, h, x, y));
+    b.Add(o, Image(color, std::min(w, h) * 0.5f));
+}
+
+// A circular arrow turning clockwise, `size` across: an open ring of short turned strokes with a
+// solid head at its upper end pointing into the gap, which is what players read as "again".
+void ReloadArrow(ShellBuilder& b, int parent, float size) {
+    constexpr float Pi = 3.14159265f;
+    const std::size_t icon = b.Object(b.NextId(), "Arrow", parent);
+    const int iconId = b.At(icon)["id"].get<int>();
+    b.Add(icon, Centered(size, size, 0, 0));
+    const float radius = size * 0.34f;
+    const float stroke = size * 0.15f;
+    // The ring runs from just left of the top (head end) round to the upper right, leaving a gap.
+    constexpr float headAngle = 105.0f;
+    constexpr float tailAngle = 395.0f;
+    constexpr int strokes = 16;
+    const float step = (tailAngle - headAngle) / strokes;
+    const float length = 2.0f * radius * std::sin(step * 0.5f * Pi / 180.0f) + stroke * 0.9f;
+    for (int i = 0; i < strokes; ++i) {
+        const float a = headAngle + step * (static_cast<float>(i) + 0.5f);
+        const float r = a * Pi / 180.0f;
+        IconPart(b, iconId, "Stroke", length, stroke, radius * std::cos(r), radius * std::sin(r), a + 90.0f,
+                 "#FFFFFF");
+    }
+    // The head: slices across the clockwise direction, shortening towards the tip.
+    const float h = headAngle * Pi / 180.0f;
+    const float dirX = std::cos(h - Pi * 0.5f), dirY = std::sin(h - Pi * 0.5f);
+    const float baseX = radius * std::cos(h) - dirX * stroke * 0.3f;
+    const float baseY = radius * std::sin(h) - dirY * stroke * 0.3f;
+    constexpr int slices = 6;
+    const float depth = size * 0.3f;
+    for (int i = 0; i < slices; ++i) {
+        const float t = static_cast<float>(i) / slices;
+        const float along = depth * (t + 0.5f / slices);
+        IconPart(b, iconId, "Head", depth / slices * 1.3f, size * 0.42f * (1.0f - t) + 2.0f,
+                 baseX + dirX * along, baseY + dirY * along, headAngle - 90.0f, "#FFFFFF");
+    }
+}
+
+// A round button with a circular arrow on it: reload and retry.
+void ReloadButton(ShellBuilder& b, int parent, const std::string& name, Json rect, int buttonId) {
     const std::size_t o = b.Object(b.NextId(), name, parent);
     const int self = b.At(o)["id"].get<int>();
     b.Add(o, std::move(rect));
     b.Add(o, Image(ButtonColor, 75));
     b.Add(o, Json{{"type", "Button"}, {"id", buttonId}});
     b.Add(o, ClickSound());
-    const std::size_t ring = b.Object(b.NextId(), "Ring", self);
-    const int ringId = b.At(ring)["id"].get<int>();
-    b.Add(ring, Centered(84, 84, 0, 0));
-    b.Add(ring, Image("#FFFFFF", 42));
-    const std::size_t hole = b.Object(b.NextId(), "Hole", ringId);
-    b.Add(hole, Centered(50, 50, 0, 0));
-    b.Add(hole, Image(ButtonColor, 25));
+    ReloadArrow(b, self, 96);
 }
 
 // The sound switch, round like the reload button: a white speaker with its waves while the sound
@@ -193,15 +236,20 @@ void MuteButton(ShellBuilder& b, int parent, Json rect) {
     b.Add(cross, Label("\u00D7", 70, "#FFFFFF"));
 }
 
-// A coin: a gold disc with a lighter face inside its rim.
+// A coin: a darker rim, a gold face with a fine groove inside its edge, a raised bar in the middle
+// lit from the upper left, and a shine: it reads as struck metal, not as a yellow dot.
 void CoinIcon(ShellBuilder& b, int parent, Json rect, float size) {
     const std::size_t icon = b.Object(b.NextId(), "Coin", parent);
     const int iconId = b.At(icon)["id"].get<int>();
     b.Add(icon, std::move(rect));
     b.Add(icon, Image(CoinRimColor, size * 0.5f));
-    const std::size_t face = b.Object(b.NextId(), "Face", iconId);
-    b.Add(face, Centered(size * 0.72f, size * 0.72f, 0, 0));
-    b.Add(face, Image(CoinColor, size * 0.36f));
+    IconPart(b, iconId, "Face", size * 0.84f, size * 0.84f, 0, 0, 0, CoinColor);
+    IconPart(b, iconId, "Groove", size * 0.66f, size * 0.66f, 0, 0, 0, CoinRimColor);
+    IconPart(b, iconId, "Inner Face", size * 0.58f, size * 0.58f, 0, 0, 0, CoinColor);
+    IconPart(b, iconId, "Emboss Light", size * 0.13f, size * 0.36f, -size * 0.02f, size * 0.015f, 0,
+             CoinLightColor);
+    IconPart(b, iconId, "Emboss", size * 0.12f, size * 0.34f, size * 0.01f, -size * 0.01f, 0, CoinRimColor);
+    IconPart(b, iconId, "Shine", size * 0.1f, size * 0.24f, -size * 0.24f, size * 0.2f, -40, CoinLightColor);
 }
 
 // The coin total of the play screen, under the level label.
@@ -288,7 +336,7 @@ void AddLevelShell(Json& levelTemplate) {
         t["id"] = label;
         b.Add(text, std::move(t));
         CoinPill(b, self);
-        RingButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {1, 1}, {150, 150}, {-40, -55}), reload);
+        ReloadButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {1, 1}, {150, 150}, {-40, -55}), reload);
         MuteButton(b, self, Rect({0, 1}, {0, 1}, {0, 1}, {150, 150}, {40, -55}));
 
         // Shown only while this run cannot save: a quiet line at the foot of the screen.
@@ -414,7 +462,7 @@ void AddLevelShell(Json& levelTemplate) {
                       {"_buttonRetry", retry}});
         b.Add(o, Fade(fade, group, 0.25f, 0.0f));
         b.Add(o, Scale(scale, self, 0.4f, 0.0f));
-        RingButton(b, self, "Retry Button", Centered(180, 180, 0, 0), retry);
+        ReloadButton(b, self, "Retry Button", Centered(180, 180, 0, 0), retry);
     }
 
     // The root: the level's controller and its touch input.

@@ -273,16 +273,16 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
     k["components"].push_back(Json{{"type", "Coin"},
                                    {"id", coinComponent},
                                    {"_model", disc},
-                                   {"_durationAnim", 1.0},
-                                   {"_durationScale", 0.25},
-                                   {"_animHeight", 2.0},
+                                   {"_durationAnim", 1.2},
+                                   {"_durationScale", 0.3},
+                                   {"_animHeight", 3.5},
                                    {"_animRotationSpeed", 3.0},
                                    {"_sound", LevelSounds::Coin}});
     Json& d = b.Object(disc, "Disc", coin);
     d["active"] = false;
     d["components"].push_back(Json{{"type", "MeshRenderer"},
                                    {"_mesh", "Cylinder"},
-                                   {"_size", Vec(0.7f, 0.1f, 0.7f)},
+                                   {"_size", Vec(1.4f, 0.16f, 1.4f)},
                                    {"_castShadow", false},
                                    {"_material", Material("#FFC83A")}});
 
