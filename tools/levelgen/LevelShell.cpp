@@ -140,6 +140,17 @@ int FindComponent(const Json& objects, const std::string& type) {
     throw std::runtime_error("the level template has no " + type + " with an id");
 }
 
+// A button that dips a little under the finger (about its centre) besides its darker shade.
+constexpr float PressedScale = 0.9f;
+
+Json ButtonOf(int id) {
+    Json button{{"type", "Button"}, {"_pressedScale", PressedScale}};
+    if (id != 0) {
+        button["id"] = id;
+    }
+    return button;
+}
+
 // Every button clicks.
 Json ClickSound() {
     return Json{{"type", "ButtonSound"}, {"_sound", LevelSounds::Click}};
@@ -160,7 +171,7 @@ void IconPart(ShellBuilder& b, int parent, const char* name, float w, float h, f
 // solid head at its upper end pointing into the gap, which is what players read as "again".
 void ReloadArrow(ShellBuilder& b, int parent, float size) {
     constexpr float Pi = 3.14159265f;
-    const std::size_t icon = b.Object(b.NextId(), "Arrow", parent);
+    const std::size_t icon = b.Object(b.NextId(), "Reload Arrow", parent);
     const int iconId = b.At(icon)["id"].get<int>();
     b.Add(icon, Centered(size, size, 0, 0));
     const float radius = size * 0.34f;
@@ -198,7 +209,7 @@ void ReloadButton(ShellBuilder& b, int parent, const std::string& name, Json rec
     const int self = b.At(o)["id"].get<int>();
     b.Add(o, std::move(rect));
     b.Add(o, Image(ButtonColor, 75));
-    b.Add(o, Json{{"type", "Button"}, {"id", buttonId}});
+    b.Add(o, ButtonOf(buttonId));
     b.Add(o, ClickSound());
     ReloadArrow(b, self, 96);
 }
@@ -212,7 +223,7 @@ void MuteButton(ShellBuilder& b, int parent, Json rect) {
     const int off = b.NextId();
     b.Add(o, std::move(rect));
     b.Add(o, Image(ButtonColor, 75));
-    b.Add(o, Json{{"type", "Button"}});
+    b.Add(o, ButtonOf(0));
     b.Add(o, ClickSound());
     b.Add(o, Json{{"type", "MuteButton"}, {"_iconOn", on}, {"_iconOff", off}});
     // The speaker: a box and a cone widening to the right, in slices.
@@ -336,8 +347,9 @@ void AddLevelShell(Json& levelTemplate) {
         t["id"] = label;
         b.Add(text, std::move(t));
         CoinPill(b, self);
-        ReloadButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {1, 1}, {150, 150}, {-40, -55}), reload);
-        MuteButton(b, self, Rect({0, 1}, {0, 1}, {0, 1}, {150, 150}, {40, -55}));
+        ReloadButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {0.5, 0.5}, {150, 150}, {-115, -130}),
+                     reload);
+        MuteButton(b, self, Rect({0, 1}, {0, 1}, {0.5, 0.5}, {150, 150}, {115, -130}));
 
         // Shown only while this run cannot save: a quiet line at the foot of the screen.
         const std::size_t notice = b.Object(b.NextId(), "Save Notice", self);
@@ -431,7 +443,7 @@ void AddLevelShell(Json& levelTemplate) {
         const int buttonObject = b.At(button)["id"].get<int>();
         b.Add(button, Rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {500, 160}, {0, 80}));
         b.Add(button, Image(NextColor, 80));
-        b.Add(button, Json{{"type", "Button"}, {"id", next}});
+        b.Add(button, ButtonOf(next));
         b.Add(button, ClickSound());
         const std::size_t text = b.Object(b.NextId(), "Label", buttonObject);
         b.Add(text, Stretch());
