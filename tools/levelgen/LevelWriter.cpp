@@ -284,7 +284,14 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_mesh", "Cylinder"},
                                    {"_size", Vec(1.4f, 0.16f, 1.4f)},
                                    {"_castShadow", false},
-                                   {"_material", Material("#FFC83A")}});
+                                   {"_material", Material("#E9A21F")}});
+    // A lighter face standing a little proud of both sides: a rim the camera can see.
+    Json& f = b.Object(b.NextId(), "Face", disc);
+    f["components"].push_back(Json{{"type", "MeshRenderer"},
+                                   {"_mesh", "Cylinder"},
+                                   {"_size", Vec(1.12f, 0.2f, 1.12f)},
+                                   {"_castShadow", false},
+                                   {"_material", Material("#FFD55A")}});
 
     if (row.Stickman) {
         b.Object(trail, "Trail", root, Transform(Vec(0, 0, 0)));
