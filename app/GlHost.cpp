@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiRenderer.h"
 
 #include <SDL.h>
@@ -63,8 +64,8 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     if (_mode == Mode::Window) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     }
-    _window = SDL_CreateWindow("Unroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth,
-                               DefaultHeight, flags);
+    _window = SDL_CreateWindow("Unroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _initialWidth,
+                               _initialHeight, flags);
     if (_window == nullptr) {
         error = std::string("the window could not be opened (") + SDL_GetError() + ")";
         return false;
@@ -81,10 +82,19 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     }
     UpdateScreen(world);
     try {
-        _renderer = &Engine::Renderer::Install(world, std::make_unique<Engine::GlBackend>());
+        auto backend = std::make_unique<Engine::GlBackend>();
+        _backend = backend.get();
+        _renderer = &Engine::Renderer::Install(world, std::move(backend));
         Engine::ParticleRenderer::Install(world, *_renderer);
         // The canvases go on before the stats overlay, so the figures stay readable over any UI.
         Engine::UiRenderer::Install(world, *_renderer);
+        // Fonts bake their atlases on a worker as they load, so the first frame is not held up by
+        // them; text shows a few frames later (at once under --fixed-dt, which waits for them).
+        Engine::FontLibrary* fonts = world.FindModule<Engine::FontLibrary>();
+        if (fonts == nullptr) {
+            fonts = &world.AddModule(std::make_unique<Engine::FontLibrary>());
+        }
+        fonts->SetPrepareAtlases(true);
         _renderer->AddOverlayPass([this](Engine::OverlayList& list) {
             if (!_showStats) {
                 return;
@@ -177,11 +187,21 @@ bool GlHost::PumpEvents(Engine::World& world) {
 
 void GlHost::EndFrame(Engine::World& world) {
     ++_framesEnded;
+    if (_framesEnded == 1) {
+        // Start-up time is measured from here (and from "The first level is ready").
+        Engine::Log::Info("The first frame is drawn");
+    }
     if (_captureFrame == 0 || _captureFrame == _framesEnded) {
         const Engine::Screen& screen = Engine::Screen::Of(world);
         _captured = _renderer->Backend().ReadPixels(screen.Width(), screen.Height());
     }
     SDL_GL_SwapWindow(_window);
+    // With no display to pace it, the driver would queue frame after frame (a software renderer
+    // keeps each one's memory until it is drawn): finishing each frame keeps one in flight, and
+    // makes the frame statistics count the drawing too.
+    if (_mode == Mode::Offscreen && _backend != nullptr) {
+        _backend->Finish();
+    }
 }
 
 bool GlHost::WriteScreenshot(const std::filesystem::path& file, std::string& error) const {

@@ -16,7 +16,8 @@ struct SDL_Window;
 
 namespace Engine {
 class Renderer;
-}
+class GlBackend;
+}  // namespace Engine
 
 namespace App {
 
@@ -28,6 +29,11 @@ public:
     static constexpr int DefaultHeight = 960;
 
     ~GlHost() override;
+    // The size the window (points) or the offscreen surface (pixels) opens at; before Open.
+    void SetInitialSize(int width, int height) {
+        _initialWidth = width;
+        _initialHeight = height;
+    }
     bool Open(Engine::World& world, std::string& error) override;
     bool PumpEvents(Engine::World& world) override;
     void EndFrame(Engine::World& world) override;
@@ -60,6 +66,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _glContext = nullptr;
     Engine::Renderer* _renderer = nullptr;  // a module of the world; set by Open
+    Engine::GlBackend* _backend = nullptr;  // owned by the renderer
     bool _sdlStarted = false;
     Engine::SdlInputTranslator _translator;
     const FrameStats* _stats = nullptr;
@@ -68,6 +75,8 @@ private:
     std::int64_t _framesEnded = 0;
     Engine::Image _captured;
     std::optional<SafeAreaInsets> _safeAreaInsets;
+    int _initialWidth = DefaultWidth;
+    int _initialHeight = DefaultHeight;
 };
 
 }  // namespace App

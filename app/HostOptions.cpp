@@ -8,8 +8,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <version>
 
 namespace App {
 
@@ -28,6 +30,25 @@ std::optional<SafeAreaInsets> ParseSafeAreaInsets(const std::string& text) {
         return std::nullopt;
     }
     return SafeAreaInsets{values[0], values[1], values[2], values[3]};
+}
+
+std::optional<ScreenSize> ParseScreenSize(const std::string& text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    ScreenSize size;
+    int* sides[] = {&size.Width, &size.Height};
+    const std::string parts[] = {text.substr(0, x), text.substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& part = parts[i];
+        const char* end = part.data() + part.size();
+        const auto [ptr, ec] = std::from_chars(part.data(), end, *sides[i]);
+        if (part.empty() || ec != std::errc() || ptr != end || *sides[i] < 1 || *sides[i] > MaxScreenSide) {
+            return std::nullopt;
+        }
+    }
+    return size;
 }
 
 namespace {
@@ -66,9 +87,21 @@ CLI::Validator WholeNumberIn(std::int64_t low, std::int64_t high) {
 std::optional<float> ParseFrameTime(const std::string& text) {
     float value = 0.0f;
     const char* end = text.data() + text.size();
+#if defined(__cpp_lib_to_chars)
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0f ||
-        value > MaxFixedDt) {
+    const bool whole = ec == std::errc() && ptr == end;
+#else
+    // The browser build's libc++ has no from_chars for floats. strtof in the "C" locale reads the
+    // same decimal forms; it also reads hexadecimal and "inf", which the digits-only look refuses
+    // first, as from_chars does.
+    const bool plain = text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+    char* stop = nullptr;
+    if (plain && !text.empty()) {
+        value = std::strtof(text.c_str(), &stop);
+    }
+    const bool whole = plain && stop == end;
+#endif
+    if (text.empty() || !whole || !std::isfinite(value) || value <= 0.0f || value > MaxFixedDt) {
         return std::nullopt;
     }
     return value;
@@ -171,6 +204,16 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
                                                 std::to_string(MaxInset) + ", as in 0,88,0,34";
         });
 
+    std::string sizeText;
+    cli.add_option("--size", sizeText,
+                   "Size of the window (in points) or of the offscreen frame (in pixels), as in 1080x2340")
+        ->check([](const std::string& v) {
+            return ParseScreenSize(v)
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT in whole pixels from 1 to " + std::to_string(MaxScreenSide) +
+                             ", as in 1080x2340, not " + Quoted(v);
+        });
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -201,6 +244,9 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out) {
     }
     if (!safeArea.empty()) {
         out.SafeArea = ParseSafeAreaInsets(safeArea);
+    }
+    if (!sizeText.empty()) {
+        out.Size = ParseScreenSize(sizeText);
     }
     return std::nullopt;
 }

@@ -20,6 +20,14 @@ struct SafeAreaInsets {
     int Bottom = 0;
 };
 
+// The size of the window (in window points) or of the offscreen frame and the headless screen (in
+// pixels), as --size WxH gives it.
+struct ScreenSize {
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const ScreenSize&) const = default;
+};
+
 struct HostOptions {
     HostKind Host = HostKind::Window;
     std::int64_t Frames = 0;  // 0: run until closed or signalled
@@ -37,6 +45,7 @@ struct HostOptions {
     // Logs frame-time percentiles on exit.
     bool Stats = false;
     std::optional<SafeAreaInsets> SafeArea;  // --safe-area L,T,R,B; none: the whole window is safe
+    std::optional<ScreenSize> Size;          // --size WxH; none: the phone-shaped 540 x 960
     // Plays this many levels through scripted touches, prints one line per level, then quits.
     int AutoPlay = 0;
     // Wall-clock seconds a start-up may take before it counts as failed: a backstop for a start
@@ -52,7 +61,8 @@ struct HostOptions {
 constexpr std::int64_t MaxFrames = 1'000'000'000;  // about 193 days at 60 frames a second
 constexpr float MaxFixedDt = 1.0f;                 // seconds; physics steps are capped anyway
 constexpr std::int64_t MaxAutoPlay = 10'000'000;
-constexpr int MaxInset = 100'000;  // pixels; no screen is larger
+constexpr int MaxInset = 100'000;      // pixels; no screen is larger
+constexpr int MaxScreenSide = 16'384;  // pixels; what GL ES 3 drivers promise at least for a surface
 
 // Parses argv. Returns the exit code to leave with when the program should not run (0 after
 // --help or --version, 2 for a command line that cannot run, with a message), or nothing when it
@@ -61,6 +71,8 @@ std::optional<int> ParseHostOptions(int argc, char** argv, HostOptions& out);
 
 // "L,T,R,B" in whole pixels from 0 to MaxInset; nothing for anything else.
 std::optional<SafeAreaInsets> ParseSafeAreaInsets(const std::string& text);
+// "WxH" (an 'x' or 'X' between) in whole pixels from 1 to MaxScreenSide; nothing for anything else.
+std::optional<ScreenSize> ParseScreenSize(const std::string& text);
 // Seconds above 0 and at most MaxFixedDt; nothing for anything else (nan, inf, 1e39, "0").
 std::optional<float> ParseFrameTime(const std::string& text);
 // A whole number from 0 to 2^64 - 1 in decimal digits; nothing for "-1", "2^64" and the like.

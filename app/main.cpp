@@ -10,6 +10,7 @@
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/LevelCheck.h"
+#include "app/MemoryUse.h"
 #include "app/OffscreenHost.h"
 #include "app/ShutdownSignal.h"
 #include "app/WindowHost.h"
@@ -76,16 +77,26 @@ int main(int argc, char** argv) {
     if (options.Screenshot && !options.FramesGiven && options.Host == App::HostKind::Offscreen) {
         options.Frames = 1;
     }
+    if (options.Size) {
+        // Headless keeps this size for the whole run; the window hosts take their drawable size.
+        Engine::Screen::Of(*world).SetSize(options.Size->Width, options.Size->Height);
+    }
     auto makeHost = [&options](App::HostKind kind) -> std::unique_ptr<App::IHost> {
+        std::unique_ptr<App::GlHost> gl;
         switch (kind) {
             case App::HostKind::Headless:
                 return std::make_unique<App::HeadlessHost>(options.FixedDt <= 0.0f);
             case App::HostKind::Offscreen:
-                return std::make_unique<App::OffscreenHost>(options.FixedDt <= 0.0f);
+                gl = std::make_unique<App::OffscreenHost>(options.FixedDt <= 0.0f);
+                break;
             case App::HostKind::Window:
+                gl = std::make_unique<App::WindowHost>();
                 break;
         }
-        return std::make_unique<App::WindowHost>();
+        if (options.Size) {
+            gl->SetInitialSize(options.Size->Width, options.Size->Height);
+        }
+        return gl;
     };
     std::unique_ptr<App::IHost> host = makeHost(options.Host);
     std::string error;
@@ -156,6 +167,7 @@ int main(int argc, char** argv) {
     Engine::Log::Info("Shutting down: {}", App::ToString(reason));
     if (options.Stats) {
         Engine::Log::Info("Frame stats: {}", stats.Summary());
+        Engine::Log::Info("Memory: {}", App::MemoryUse::Read().Summary());
     }
     int exitCode = App::ExitCode::Ok;
     if (const auto& fatal = app.FatalError()) {

@@ -51,6 +51,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "tools/levelgen/LevelTable.h"
 #include "tools/levelgen/LevelWriter.h"
+#include "tools/levelgen/RollGeometry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -730,6 +731,147 @@ void BM_StressLevel500Rolls(benchmark::State& state) {
     state.counters["rolls"] = static_cast<double>(rolls);
 }
 BENCHMARK(BM_StressLevel500Rolls)->UseManualTime()->MinTime(4.0)->Unit(benchmark::kMillisecond);
+
+// --- The frame-cost curve, the removal of a level, the next level ----------------------------------
+
+// N rolls in stacks over the whole table: layer by layer from the table up, every position of the
+// 9 x 12 grid, then every position of the 8 x 11 grid set between them, until N rolls stand. Each
+// roll rests on the one below it. Built as rows rather than read from a table: the rows of one
+// column roll through each other, which the reader refuses for a level players get, and a
+// benchmark of the engine's cost per roll wants them packed.
+Tools::LevelGen::LevelRow RollCountLevel(int count) {
+    Tools::LevelGen::LevelRow level;
+    level.Number = 1;
+    level.Title = std::to_string(count) + " rolls";
+    for (int layer = 0; static_cast<int>(level.Rolls.size()) < count; ++layer) {
+        const float height = static_cast<float>(layer) * Tools::LevelGen::RollGeometry::StackStep;
+        auto grid = [&](float x0, int columns, float z0, int rows) {
+            for (int c = 0; c < columns && static_cast<int>(level.Rolls.size()) < count; ++c) {
+                for (int r = 0; r < rows && static_cast<int>(level.Rolls.size()) < count; ++r) {
+                    Tools::LevelGen::RollRow roll;
+                    roll.X = x0 + static_cast<float>(c);
+                    roll.Z = z0 + static_cast<float>(r);
+                    roll.Height = height;
+                    roll.Length = 1.0f;
+                    roll.Line = static_cast<int>(level.Rolls.size()) + 2;
+                    level.Rolls.push_back(roll);
+                }
+            }
+        };
+        grid(-4.0f, 9, -6.0f, 12);
+        grid(-3.5f, 8, -5.5f, 11);
+    }
+    return level;
+}
+
+// The game on a copy of the content whose only level is the table of `count` rolls, started with
+// no save file and the curtain lifted; nullptr, with the benchmark skipped, when it did not get
+// there.
+std::unique_ptr<Game> StartRollCountLevel(benchmark::State& state, const ScratchDir& dir, int count) {
+    const auto content = CopyContent(dir);
+    try {
+        Tools::LevelGen::WriteContent(Tools::LevelGen::Generate({RollCountLevel(count)}), content);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+    std::ofstream(content / "StaticData" / "DataLevels.json", std::ios::trunc)
+        << R"({"record": "StaticDataLevels", "fields": {"LevelsWithTutorial": [], "TotalLevels": 1}})";
+    auto game = std::make_unique<Game>(content, dir.Path() / "data");
+    std::string why;
+    if (!StartPlaying(*game, "Level 1", why)) {
+        state.SkipWithError(why.c_str());
+        return nullptr;
+    }
+    if (game->Rolls().size() != static_cast<std::size_t>(count)) {
+        state.SkipWithError("the level does not have the rolls it was written with");
+        return nullptr;
+    }
+    return game;
+}
+
+// One World::Step of a level of range(0) rolls, every roll at rest: nothing tapped, nothing moves.
+void BM_RollsAtRest(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("rest");
+    const auto game = StartRollCountLevel(state, dir, static_cast<int>(state.range(0)));
+    if (!game) {
+        return;
+    }
+    for (auto _ : state) {
+        game->Assets().WaitForWorker();
+        const auto start = Clock::now();
+        game->World().Step(Dt);
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+    state.counters["rolls"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RollsAtRest)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same levels played by clicks, top layer first, as BM_StressLevel500Rolls plays: only frames
+// with a roll in motion are timed.
+void BM_RollsMoving(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("moving");
+    const auto game = StartRollCountLevel(state, dir, static_cast<int>(state.range(0)));
+    if (!game) {
+        return;
+    }
+    Player player(*game, 1, Player::Moves::Clicks);
+    PlayFrames(state, *game, player);
+    state.counters["rolls"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RollsMoving)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMicrosecond);
+
+// A level of range(0) rolls rebuilt through NextLevel() from the factory's cache. Timed apart:
+// "next_level_ms", the call (old level marked for removal, the new one instantiated and
+// constructed); and, as the benchmark's time, the removal of the old level: the end of the next
+// frame, from the Render phase (the last before removal) to the frame's return, which is the
+// teardown of every object of the old level and physics letting its bodies go.
+void BM_RemoveLevel(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Warn);
+    ScratchDir dir("remove");
+    const auto started = StartRollCountLevel(state, dir, static_cast<int>(state.range(0)));
+    if (!started) {
+        return;
+    }
+    Game& game = *started;
+    Gameplay::MainGameplayFactory& factory = *game.Factory();
+    Clock::time_point renderPhase;
+    game.World().AddPhaseCallback(Engine::FramePhase::Render, [&] { renderPhase = Clock::now(); });
+    double nextLevel = 0.0;
+    for (auto _ : state) {
+        const Gameplay::GameController* before = game.Controller();
+        game.Assets().WaitForWorker();
+        const auto start = Clock::now();
+        factory.NextLevel();
+        nextLevel += Seconds(start, Clock::now());
+        if (factory.IsBuilding() || game.Controller() == before) {
+            state.SkipWithError("NextLevel() did not build the level from the cache at once");
+            break;
+        }
+        game.World().Step(Dt);
+        state.SetIterationTime(Seconds(renderPhase, Clock::now()));
+    }
+    state.counters["next_level_ms"] = benchmark::Counter(nextLevel * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["rolls"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RemoveLevel)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

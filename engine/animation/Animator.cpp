@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Engine {
 
@@ -21,6 +23,16 @@ namespace {
 
 // A state without a clip still has a length, so that exit times on it mean something.
 constexpr float EmptyStateLength = 1.0f;
+
+// Bit for bit, so a NaN written again counts as unchanged and -0 as a change. By memcpy rather than
+// std::bit_cast, which the browser build's standard library lacks.
+bool SameBits(float a, float b) {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 bool ExitReached(float exitTime, float before, float now, bool loop) {
     if (!loop) {
@@ -107,6 +119,7 @@ void Animator::Play(std::int32_t stateHash, int layer, float normalizedTime) {
     p.Time = normalizedTime;
     p.Next = -1;
     p.Hold = true;
+    p.Written = false;
 }
 
 void Animator::SetSpeed(float speed) {
@@ -193,6 +206,10 @@ void Animator::Awake() {
 
 void Animator::OnEnable() {
     Sync();
+    // What moved the targets while the animator was off is overwritten by its next pose.
+    for (LayerPlayback& p : _layers) {
+        p.Written = false;
+    }
     Animation::Of(GetWorld()).Add(*this);
 }
 
@@ -278,6 +295,9 @@ void Animator::Tick(float deltaTime) {
     }
     if (_bindingsDirty) {
         Bind();
+        for (LayerPlayback& p : _layers) {
+            p.Written = false;
+        }
     }
     const float step = deltaTime * _speed;
     for (int i = 0; i < LayerCount(); ++i) {
@@ -289,13 +309,26 @@ void Animator::Tick(float deltaTime) {
         }
     }
     // Layers write in order: a later layer overrides what an earlier one animates.
+    // A layer whose pose is the one it wrote last (a layer at rest) does not sample its curves
+    // again; writing the same values again changes nothing (a transform ignores such a write, so
+    // its stamp stays), and puts back what something else moved meanwhile, as every frame does.
     for (int i = 0; i < LayerCount() && i < static_cast<int>(_pose->Layers.size()); ++i) {
-        const LayerPlayback& p = _layers[static_cast<std::size_t>(i)];
+        LayerPlayback& p = _layers[static_cast<std::size_t>(i)];
         const float weight =
             p.Next >= 0 && p.Duration > 0.0f ? std::clamp(p.Elapsed / p.Duration, 0.0f, 1.0f) : 0.0f;
-        Internal::WriteLayerPose(_pose->Layers[static_cast<std::size_t>(i)], p.State,
-                                 ClipTime(i, p.State, p.Time), p.Next,
-                                 p.Next >= 0 ? ClipTime(i, p.Next, p.NextTime) : 0.0f, weight);
+        const float time = ClipTime(i, p.State, p.Time);
+        const float nextTime = p.Next >= 0 ? ClipTime(i, p.Next, p.NextTime) : 0.0f;
+        const bool same = p.Written && p.WrittenState == p.State && p.WrittenNext == p.Next &&
+                          SameBits(p.WrittenTime, time) && SameBits(p.WrittenNextTime, nextTime) &&
+                          SameBits(p.WrittenWeight, weight);
+        Internal::WriteLayerPose(_pose->Layers[static_cast<std::size_t>(i)], p.State, time, p.Next, nextTime,
+                                 weight, !same);
+        p.Written = true;
+        p.WrittenState = p.State;
+        p.WrittenNext = p.Next;
+        p.WrittenTime = time;
+        p.WrittenNextTime = nextTime;
+        p.WrittenWeight = weight;
     }
 }
 

@@ -6,7 +6,9 @@
 // stays at the end; for a looping clip the integer part counts the passes. Every frame, in the
 // Animation phase, enabled animators advance by the world's scaled DeltaTime, follow the
 // transitions whose conditions hold, and write their pose. Disabled, an animator neither advances
-// nor writes: the last pose stays.
+// nor writes: the last pose stays. At rest (speed 0, no cross-fade running) a layer keeps writing
+// its last sample without evaluating its curves; a transform ignores a write of the values it
+// has, so a resting roll moves no change stamp, while what something else moved is put back.
 //
 //   const auto rolling = Engine::Animator::StringToHash("Rolling");
 //   animator.Play(rolling, 0, 0.25f);  // the pose of 0.25 is written in this frame's Animation phase
@@ -56,7 +58,7 @@ public:
     // bound again at the next advance.
     void SetController(std::shared_ptr<const AnimationController> controller);
 
-    // Multiplies every layer's rate; 0 freezes the pose (it is still written), negative runs back.
+    // Multiplies every layer's rate; 0 freezes the pose, negative runs back.
     float Speed() const { return _speed; }
     // A speed that is not finite is refused (the speed stays as it was): it would leave NaN in
     // every layer's time.
@@ -103,6 +105,14 @@ private:
         float Elapsed = 0.0f;  // seconds into the cross-fade
         float Duration = 0.0f;
         bool Hold = true;  // the next advance shows Time as it is (set by Play and at the start)
+        // The pose written last, so that a layer at rest (speed 0, nothing to blend) writes its
+        // last sample again without evaluating curves: its targets' change stamps stay.
+        bool Written = false;
+        int WrittenState = -1;
+        int WrittenNext = -1;
+        float WrittenTime = 0.0f;
+        float WrittenNextTime = 0.0f;
+        float WrittenWeight = 0.0f;
     };
 
     // Called by the Animation module once per frame while enabled.

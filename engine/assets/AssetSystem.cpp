@@ -27,9 +27,17 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
     if (!in) {
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = std::move(text).str();
+    // Large blocks, not a character at a time through the stream buffer: in the browser every
+    // refill of that buffer is a call out to the page's file system.
+    std::string text;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return false;
+    }
+    out = std::move(text);
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Trackable.h"
 
+#include "engine/core/HookMask.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +45,8 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // Whether the type overrides any trigger hook (physics skips the others when it reports).
+    bool HasTriggerHooks() const { return (_hookMask & HookTrigger) != 0; }
 
     // Starts a routine hosted by this component: its first step runs before this returns.
     // The routine dies with this component.

@@ -10,6 +10,8 @@
 // pair; any other callable gets a SubscriptionId back. Subscribing the same identity twice adds it
 // twice; unsubscribing removes the most recent one.
 
+#include "engine/core/AtomicSharedPtr.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -127,7 +129,7 @@ private:
         }
     }
 
-    std::atomic<std::shared_ptr<const List>> _list;
+    AtomicSharedPtr<const List> _list;
 };
 
 }  // namespace Engine

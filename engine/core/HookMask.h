@@ -8,10 +8,12 @@
 namespace Engine {
 
 class Component;
+class Collider;
 
 enum HookBits : std::uint32_t {
     HookUpdate = 1u << 0,
     HookLateUpdate = 1u << 1,
+    HookTrigger = 1u << 2,  // any of OnTriggerEnter, OnTriggerStay, OnTriggerExit
 };
 
 namespace Internal {
@@ -36,6 +38,21 @@ constexpr bool OverridesLateUpdate() {
     }
 }
 
+template <class T>
+constexpr bool OverridesTrigger() {
+    if constexpr (requires {
+                      &T::OnTriggerEnter;
+                      &T::OnTriggerStay;
+                      &T::OnTriggerExit;
+                  }) {
+        return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+               !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> ||
+               !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
+    } else {
+        return true;
+    }
+}
+
 }  // namespace Internal
 
 template <class T>
@@ -46,6 +63,9 @@ constexpr std::uint32_t HookMaskOf() {
     }
     if (Internal::OverridesLateUpdate<T>()) {
         mask |= HookLateUpdate;
+    }
+    if (Internal::OverridesTrigger<T>()) {
+        mask |= HookTrigger;
     }
     return mask;
 }

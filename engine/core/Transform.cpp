@@ -6,10 +6,22 @@
 #include "engine/core/World.h"
 
 #include <cassert>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace Engine {
+
+namespace {
+
+// Bit for bit, so that -0 and NaN count as what they are: a skipped write must leave exactly the
+// values the write would have stored.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 void Transform::MarkDirty() {
     ++_changeStamp;
@@ -41,24 +53,40 @@ std::uint64_t Transform::ChangeStamp() const {
     return stamp;
 }
 
+// A write that leaves the placement as it was is no change: the stamp stays, so physics does not
+// push (and re-test) a body that an animator or a tween at rest keeps writing.
 void Transform::SetLocalPosition(Vec3 p) {
+    if (Same(p, _localPosition)) {
+        return;
+    }
     _localPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
-    _localRotation = glm::normalize(q);
+    const Quat normalized = glm::normalize(q);
+    if (Same(normalized, _localRotation)) {
+        return;
+    }
+    _localRotation = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+    if (Same(s, _localScale)) {
+        return;
+    }
     _localScale = s;
     MarkDirty();
 }
 
 void Transform::SetLocal(Vec3 position, Quat rotation, Vec3 scale) {
+    const Quat normalized = glm::normalize(rotation);
+    if (Same(position, _localPosition) && Same(normalized, _localRotation) && Same(scale, _localScale)) {
+        return;
+    }
     _localPosition = position;
-    _localRotation = glm::normalize(rotation);
+    _localRotation = normalized;
     _localScale = scale;
     MarkDirty();
 }

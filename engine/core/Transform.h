@@ -69,8 +69,9 @@ public:
     void SetParent(Transform* parent, KeepWorld keep = KeepWorld::Yes);
     bool IsChildOf(const Transform& ancestor) const;
 
-    // Grows each time this transform's world placement may have changed; physics uses it to
-    // push only moved kinematic bodies.
+    // Grows each time this transform's world placement may have changed (a write of the values it
+    // already has is no change); physics uses it to push only moved bodies and to re-test only
+    // trigger pairs that moved.
     std::uint64_t ChangeStamp() const;
 
 private:

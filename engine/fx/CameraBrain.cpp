@@ -11,12 +11,14 @@ namespace Engine {
 
 namespace {
 
+// Walked every frame over every object: the parents were checked on the way down, and no list is
+// made per object.
 void Collect(SceneObject& o, std::vector<VirtualCamera*>& out) {
-    if (!o.ActiveInHierarchy()) {
+    if (!o.ActiveSelf()) {
         return;
     }
-    for (VirtualCamera* c : o.GetComponents<VirtualCamera>()) {
-        if (c->IsActiveAndEnabled()) {
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        if (auto* c = dynamic_cast<VirtualCamera*>(&o.ComponentAt(i)); c != nullptr && c->Enabled()) {
             out.push_back(c);
         }
     }

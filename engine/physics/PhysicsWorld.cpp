@@ -6,10 +6,13 @@ namespace Engine {
 
 PhysicsWorld::PhysicsWorld(World& world) : _world(world), _scene(std::make_unique<Internal::PhysicsScene>()) {
     _fixedStep = _world.AddFixedStepCallback([this](float dt) { Simulate(dt); });
+    // What was destroyed this frame leaves Bullet in one batch, in the frame it went.
+    _endOfFrame = _world.AddPhaseCallback(FramePhase::EndOfFrame, [this] { _scene->FlushDepartures(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     _world.RemoveCallback(_fixedStep);
+    _world.RemoveCallback(_endOfFrame);
 }
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {

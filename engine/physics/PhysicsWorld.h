@@ -89,6 +89,7 @@ private:
     World& _world;
     std::unique_ptr<Internal::PhysicsScene> _scene;
     CallbackId _fixedStep = 0;
+    CallbackId _endOfFrame = 0;
     bool _queriesHitTriggers = true;
     std::uint64_t _stepCount = 0;
 };

@@ -83,8 +83,10 @@ struct OverlayQuad {
     float Rotation = 0.0f;      // radians, anticlockwise about the box's centre (Box is unrotated)
     Vec2 UvMin{0.0f};
     Vec2 UvMax{1.0f};
-    std::string Texture;  // Fill::Texture: the texture's name, as a material names one
-    AlphaAtlas Atlas;     // Fill::Glyphs
+    std::string Texture;    // Fill::Texture: the texture's name, as a material names one
+    AlphaAtlas Atlas;       // Fill::Glyphs
+    bool Gradient = false;  // Tint at the bottom edge fading to TintTop at the top one
+    Color TintTop;
 };
 
 // The sun's shadow map: an orthographic view along the light around everything that casts.

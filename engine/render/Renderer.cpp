@@ -107,6 +107,22 @@ bool HasMesh(const SceneObject& object) {
     return false;
 }
 
+// Whether one quad of the overlay hides everything drawn before it: solid, opaque everywhere,
+// square-cornered and over every pixel.
+bool CoversScreen(const std::vector<OverlayQuad>& overlay, int width, int height) {
+    for (const OverlayQuad& q : overlay) {
+        if (q.Fill != OverlayFill::Solid || q.Tint.A < 1.0f || (q.Gradient && q.TintTop.A < 1.0f) ||
+            q.CornerRadius > 0.0f) {
+            continue;
+        }
+        if (q.Box.X <= 0.0f && q.Box.Y <= 0.0f && q.Box.X + q.Box.Width >= static_cast<float>(width) &&
+            q.Box.Y + q.Box.Height >= static_cast<float>(height)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Renderer& Renderer::Install(World& world, std::unique_ptr<IRenderBackend> backend) {
@@ -157,7 +173,13 @@ void Renderer::RemoveScenePass(PassId id) {
 void Renderer::Render(int width, int height) {
     Camera* camera = Camera::Main(_world);
     BeginFrame(width, height, camera);
-    if (camera != nullptr) {
+    // The overlay first: when one of its quads covers the whole screen opaquely (the loading
+    // curtain), the 3D scene under it is neither gathered nor drawn.
+    RunOverlayPasses();
+    _stats.SceneCovered = CoversScreen(_frame.Overlay, width, height);
+    if (_stats.SceneCovered) {
+        _frame.HasCamera = false;
+    } else if (camera != nullptr) {
         CameraView view = camera->View();
         view.Width = static_cast<float>(width);
         view.Height = static_cast<float>(height);
@@ -170,7 +192,6 @@ void Renderer::Render(int width, int height) {
     } else {
         WarnIfNothingCanBeSeen();
     }
-    RunOverlayPasses();
     _stats.DrawCalls = static_cast<int>(_frame.Opaque.size() + _frame.Transparent.size());
     _stats.ShadowsDrawn = static_cast<int>(_frame.Shadows.size());
     _backend->Draw(_frame, _textures);

@@ -8,7 +8,9 @@
 // an active object inside the view, opaque ones in scene order and transparent ones back to
 // front; a soft blob shadow on the shadow plane under each mesh that casts one; the triangles the
 // scene passes add (particles); the quads the overlay passes add (the UI, debug text), in the
-// order the passes were added. Lighting: the first enabled DirectionalLight (or a soft default),
+// order the passes were added. The overlay is built first: while one of its quads covers the whole
+// screen opaquely (a loading curtain), the 3D lists stay empty and nothing under it is drawn.
+// Lighting: the first enabled DirectionalLight (or a soft default),
 // ambient, and wrapped diffuse so the dark side never goes black.
 //
 // Passes run on the main thread inside Render. They may add or remove passes (their own too);
@@ -50,6 +52,7 @@ struct RenderStats {
     int DrawCalls = 0;  // meshes drawn (shadows and overlays not counted)
     int Culled = 0;     // meshes outside the view, skipped
     int ShadowsDrawn = 0;
+    bool SceneCovered = false;  // an opaque overlay quad hid the whole screen: no 3D was drawn
 };
 
 class Renderer {

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace Engine {
 
@@ -120,7 +122,13 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
             path.string(), "",
             "cannot open the font file (on Debian the DejaVu fonts come with the package fonts-dejavu-core)");
     }
-    std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In large blocks: a character at a time costs a call out to the file system per buffer
+    // refill in the browser, where this read was a visible part of the start.
+    std::vector<unsigned char> data;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        data.insert(data.end(), block, block + in.gcount());
+    }
     return FromMemory(path, std::move(data));
 }
 
@@ -268,14 +276,32 @@ std::shared_ptr<const Font> Font::FromMemory(const std::filesystem::path& name,
     return font;
 }
 
-const std::vector<std::uint8_t>& Font::AtlasPixels() const {
-    if (_baked) {
-        return _atlas;
+namespace {
+
+// Bakes the distance fields of places into an atlas of width x height, with a FreeType library and
+// face of its own on the font's bytes: a face is not to be shared between threads, and the main
+// thread keeps using its own for kerning. A glyph FreeType cannot render stays blank.
+template <class Place>
+std::vector<std::uint8_t> BakeAtlas(const std::vector<unsigned char>& data, const std::vector<Place>& places,
+                                    int width, int height) {
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(width) * height, 0);
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        return atlas;
     }
-    _baked = true;
-    _atlas.assign(static_cast<std::size_t>(_atlasWidth) * _atlasHeight, 0);
-    FT_Face face = _backend->Face;
-    for (const Place& place : _places) {
+    FT_Int spread = Font::SdfPadding;
+    FT_Property_Set(library, "sdf", "spread", &spread);
+    FT_Property_Set(library, "bsdf", "spread", &spread);
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(Font::BakeSize)) != 0) {
+        if (face != nullptr) {
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+        return atlas;
+    }
+    for (const Place& place : places) {
         if (FT_Load_Glyph(face, place.Index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) {
             continue;  // the glyph stays blank
@@ -299,11 +325,44 @@ const std::vector<std::uint8_t>& Font::AtlasPixels() const {
             for (int col = 0; col < cols; ++col) {
                 const int tx = col + dx;
                 if (tx >= 0 && tx < place.W) {
-                    _atlas[static_cast<std::size_t>(place.Y + to) * _atlasWidth + place.X + tx] = src[col];
+                    atlas[static_cast<std::size_t>(place.Y + to) * width + place.X + tx] = src[col];
                 }
             }
         }
     }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return atlas;
+}
+
+}  // namespace
+
+void Font::PrepareAtlas() const {
+    if (_baked || _bake.valid()) {
+        return;
+    }
+    try {
+        _bake = std::async(std::launch::async,
+                           [this] { return BakeAtlas(_backend->Data, _places, _atlasWidth, _atlasHeight); });
+    } catch (const std::system_error&) {
+        // No thread to be had: AtlasPixels bakes on the caller's thread when it is asked.
+    }
+}
+
+bool Font::IsBaking() const {
+    return !_baked && _bake.valid() && _bake.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+const std::uint8_t* Font::AtlasPixelsIfReady() const {
+    return IsBaking() ? nullptr : AtlasPixels().data();
+}
+
+const std::vector<std::uint8_t>& Font::AtlasPixels() const {
+    if (_baked) {
+        return _atlas;
+    }
+    _atlas = _bake.valid() ? _bake.get() : BakeAtlas(_backend->Data, _places, _atlasWidth, _atlasHeight);
+    _baked = true;
     return _atlas;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -69,9 +70,19 @@ public:
     // The distance-field atlas, one byte per texel, row 0 at the top. 128 is the glyph's edge.
     int AtlasWidth() const { return _atlasWidth; }
     int AtlasHeight() const { return _atlasHeight; }
-    // The distance fields are baked here, on the first call, not when the font loads: layout needs
-    // only the metrics, and a headless run that draws nothing never pays for the bake.
+    // The distance fields are baked on first need, not when the font loads: layout needs only the
+    // metrics, and a headless run that draws nothing never pays for the bake. AtlasPixels waits for
+    // the bake (or bakes here and now); the others never stall the caller.
     const std::vector<std::uint8_t>& AtlasPixels() const;
+    // Starts the bake on a worker thread unless it is baked or baking (a host that will draw text
+    // asks as soon as the font loads, so the first frames are not held up by some 200 ms of it).
+    void PrepareAtlas() const;
+    // nullptr while a bake started by PrepareAtlas still runs (text drawn through this shows a
+    // few frames late instead of stalling a frame); otherwise the atlas, baked here if nobody
+    // asked ahead, as AtlasPixels does.
+    const std::uint8_t* AtlasPixelsIfReady() const;
+    // Whether a bake is running on a worker right now.
+    bool IsBaking() const;
 
 private:
     struct Glyph {
@@ -113,6 +124,9 @@ private:
     std::vector<Place> _places;  // where each glyph's field goes in the atlas
     mutable std::vector<std::uint8_t> _atlas;
     mutable bool _baked = false;
+    // Last, so that it is destroyed first: its destructor waits for a bake still reading _backend
+    // and _places. Main thread only, like _atlas; the worker touches neither.
+    mutable std::future<std::vector<std::uint8_t>> _bake;
 };
 
 }  // namespace Engine

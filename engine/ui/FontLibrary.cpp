@@ -26,8 +26,19 @@ std::shared_ptr<const Font> FontLibrary::TryLoad(const std::filesystem::path& pa
     return font;
 }
 
+void FontLibrary::WaitForAtlases() const {
+    for (const auto& [path, font] : _fonts) {
+        if (font != nullptr && font->IsBaking()) {
+            font->AtlasPixels();
+        }
+    }
+}
+
 std::shared_ptr<const Font> FontLibrary::Get(const std::filesystem::path& path) {
     if (auto font = TryLoad(path)) {
+        if (_prepareAtlases) {
+            font->PrepareAtlas();
+        }
         return font;
     }
     const std::filesystem::path fallback(Font::DefaultPath);
@@ -35,6 +46,9 @@ std::shared_ptr<const Font> FontLibrary::Get(const std::filesystem::path& path) 
         return nullptr;
     }
     auto font = TryLoad(fallback);
+    if (font && _prepareAtlases) {
+        font->PrepareAtlas();
+    }
     // Remembered under the broken path too, so the error above is the only line about it.
     _fonts[path] = font;
     if (font) {

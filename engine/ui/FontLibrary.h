@@ -26,11 +26,20 @@ public:
     std::shared_ptr<const Font> Get(const std::filesystem::path& path);
     std::shared_ptr<const Font> Default() { return Get(Font::DefaultPath); }
 
+    // A host that draws text sets this before the first text wakes: every font then starts baking
+    // its atlas on a worker thread as it loads, and text shows once the bake is done. Off (the
+    // default), a world that never draws never bakes.
+    void SetPrepareAtlases(bool prepare) { _prepareAtlases = prepare; }
+    // Waits for every bake still running (a run with a fixed frame time draws the same frames on
+    // every machine, so text may not race them).
+    void WaitForAtlases() const;
+
 private:
     // The font at path, or nullptr after logging why not (once per path).
     std::shared_ptr<const Font> TryLoad(const std::filesystem::path& path);
 
     std::map<std::filesystem::path, std::shared_ptr<const Font>> _fonts;  // nullptr: cannot be used
+    bool _prepareAtlases = false;
 };
 
 }  // namespace Engine

@@ -8,11 +8,15 @@
 namespace Engine {
 
 Color Graphic::DrawnColor() const {
+    return Drawn(_color);
+}
+
+Color Graphic::Drawn(Color color) const {
     float alpha = 1.0f;
     if (const CanvasGroup* group = GetObject().GetComponentInParent<CanvasGroup>()) {
         alpha = group->EffectiveAlpha();
     }
-    return {_color.R * _tint.R, _color.G * _tint.G, _color.B * _tint.B, _color.A * _tint.A * alpha};
+    return {color.R * _tint.R, color.G * _tint.G, color.B * _tint.B, color.A * _tint.A * alpha};
 }
 
 UiRect* Graphic::Rect() const {

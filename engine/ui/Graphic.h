@@ -28,6 +28,8 @@ public:
 
 protected:
     Graphic() = default;
+    // color times tint times the groups' opacity.
+    Color Drawn(Color color) const;
 
 private:
     Color _color{};

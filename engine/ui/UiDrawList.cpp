@@ -66,7 +66,11 @@ void Draw(SceneObject& o, std::vector<UiQuad>& out) {
                 q.CornerRadius =
                     std::min(image->CornerRadius() * scale, std::min(q.Box.Width, q.Box.Height) * 0.5f);
                 q.Texture = image->Texture();
-                if (q.Tint.A > 0.0f) {
+                if (image->Gradient()) {
+                    q.Gradient = true;
+                    q.TintTop = image->DrawnColorTop();
+                }
+                if (q.Tint.A > 0.0f || (q.Gradient && q.TintTop.A > 0.0f)) {
                     out.push_back(std::move(q));
                 }
             } else if (const auto* text = dynamic_cast<const Text*>(&c)) {

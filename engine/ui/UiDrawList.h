@@ -26,6 +26,8 @@ struct UiQuad {
     Vec2 UvMax{1.0f};
     std::string Texture;              // Textured: the texture's address
     const Font* GlyphFont = nullptr;  // Glyph: whose atlas
+    bool Gradient = false;            // Tint at the bottom edge, TintTop at the top one
+    Color TintTop;
 };
 
 // Every visible image and text of the world's active canvases.

@@ -16,12 +16,24 @@ public:
     // shorter side when drawn.
     float CornerRadius() const { return _cornerRadius; }
     void SetCornerRadius(float r) { _cornerRadius = r < 0.0f ? 0.0f : r; }
+    // A vertical gradient: the colour fades from Color() at the bottom edge to ColorTop() at the
+    // top one, in one quad (a soft sky costs one fill instead of a stack of translucent bands).
+    bool Gradient() const { return _gradient; }
+    Color ColorTop() const { return _colorTop; }
+    void SetGradient(Color top) {
+        _gradient = true;
+        _colorTop = top;
+    }
+    // ColorTop as drawn: tint and group opacity applied, as DrawnColor does to Color.
+    Color DrawnColorTop() const { return Drawn(_colorTop); }
 
     void VisitFields(FieldVisitor& v) override;
 
 private:
     std::string _texture;
     float _cornerRadius = 0.0f;
+    bool _gradient = false;
+    Color _colorTop;
 };
 
 }  // namespace Engine

@@ -33,6 +33,8 @@ void UiRenderer::Submit(OverlayList& list) {
         out.Rotation = q.Rotation;
         out.UvMin = q.UvMin;
         out.UvMax = q.UvMax;
+        out.Gradient = q.Gradient;
+        out.TintTop = q.TintTop;
         switch (q.Kind) {
             case UiQuadKind::Solid:
                 out.Fill = OverlayFill::Solid;
@@ -48,8 +50,13 @@ void UiRenderer::Submit(OverlayList& list) {
                 // Fonts live in the world's FontLibrary, which never lets one go before the world
                 // ends, so the font is a key the backend may keep for its atlas.
                 const Font& font = *q.GlyphFont;
+                // While its atlas is baking on a worker the text is left out of the frame.
+                const std::uint8_t* pixels = font.AtlasPixelsIfReady();
+                if (pixels == nullptr) {
+                    continue;
+                }
                 out.Fill = OverlayFill::Glyphs;
-                out.Atlas = {&font, font.AtlasWidth(), font.AtlasHeight(), font.AtlasPixels().data()};
+                out.Atlas = {&font, font.AtlasWidth(), font.AtlasHeight(), pixels};
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #include "Gameplay/GameController.h"
 
+#include "ConfettiComplexController.h"
 #include "Data/Counters.h"
 #include "Data/DataGame.h"
 #include "Gameplay/BaseInputHandler/InputHandler.h"
@@ -26,6 +27,7 @@ void GameController::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_inputHandler", _inputHandler, Engine::Required);
     v.Field("_canvas", _canvas, Engine::Required);
     v.Field("_particleConfetti", _particleConfetti);
+    v.Field("_confettiWinWindow", _confettiWinWindow);
     v.Field("_windowsController", _windowsController, Engine::Required);
     v.Field("_soundWin", _soundWin);
 }
@@ -100,6 +102,9 @@ void GameController::OpenWinWindow() {
         _adapterWin->SetCoins(Progress().Progress()->CountCoin, _countCoinOnLevel);
     }
     _windowsController->ShowWindow(UI::Windows::WindowType::Win);
+    if (ConfettiComplexController* confetti = _confettiWinWindow.Get()) {
+        confetti->ActivateConfetti();
+    }
 }
 
 void GameController::SetWindowAdapter(

@@ -1,7 +1,8 @@
 #pragma once
 // The controller of one level, on the root of every level template. It hands itself to the rolls
 // controller, stands behind the level's three windows, and on a win stops input, advances the
-// level, banks the coins, plays the confetti and, one second later, opens the win window.
+// level, banks the coins, plays the confetti and, one second later, opens the win window with a
+// second, four-part burst of confetti.
 
 #include "Gameplay/Interface/IGameController.h"
 #include "Gameplay/WindowModelSlots.h"
@@ -11,6 +12,8 @@
 
 #include <memory>
 #include <vector>
+
+class ConfettiComplexController;
 
 namespace Engine {
 class ParticleEffect;
@@ -78,6 +81,8 @@ private:
     Engine::Ref<BaseInputHandler::InputHandler> _inputHandler;
     Engine::Ref<Engine::SceneObject> _canvas;
     std::vector<Engine::Ref<Engine::ParticleEffect>> _particleConfetti;
+    // The bigger celebration, set off as the win window opens; optional.
+    Engine::Ref<ConfettiComplexController> _confettiWinWindow;
     // The fanfare that goes off with the confetti.
     Engine::AssetRef<Engine::Sound> _soundWin;
     Infrastructure::Factory::Interface::IMainGameplayFactory* _gameFactory = nullptr;

@@ -1,5 +1,6 @@
 #include "Infrastructure/GameTypes.h"
 
+#include "ConfettiComplexController.h"
 #include "Gameplay/BaseInputHandler/InputHandler.h"
 #include "Gameplay/BaseToiletRoll/BackUpFeedback.h"
 #include "Gameplay/BaseToiletRoll/Coin.h"
@@ -13,6 +14,7 @@
 #include "Gameplay/BaseToiletRoll/WithStickman/ToiletRollStickman.h"
 #include "Gameplay/GameController.h"
 #include "Gameplay/InstallerGameplay.h"
+#include "Gameplay/SwitchVirtualCamera.h"
 #include "Gameplay/Tutorial/Steps/StepTutorialWaitClick.h"
 #include "Gameplay/Tutorial/TutorialLevel.h"
 #include "Gameplay/Tutorial/TutorialPointer.h"
@@ -20,6 +22,7 @@
 #include "Infrastructure/Installers/ServicesInstaller.h"
 #include "Infrastructure/Installers/StatesInstaller.h"
 #include "Infrastructure/LoadingCurtain.h"
+#include "MyTools/SafeArea/SafeAreaUI.h"
 #include "MyTools/ToolTypes.h"
 #include "Readme.h"
 #include "Services/StaticData/StaticDataService.h"
@@ -69,6 +72,9 @@ void GameTypes::Register(Engine::ComponentRegistry& components, Engine::AssetSys
     components.Register<Gameplay::Tutorial::TutorialLevel>("TutorialLevel");
     components.Register<Gameplay::Tutorial::Steps::StepTutorialWaitClick>("StepTutorialWaitClick");
     components.Register<Gameplay::Tutorial::TutorialPointer>("TutorialPointer");
+    components.Register<Gameplay::SwitchVirtualCamera>("SwitchVirtualCamera");
+    components.Register<ConfettiComplexController>("ConfettiComplexController");
+    components.Register<MyTools::SafeArea::SafeAreaUI>("SafeAreaUI");
     MyTools::ToolTypes::Register(components);
     Services::StaticData::StaticDataService::RegisterRecords(assets);
     assets.RegisterRecord<Readme>("Readme");

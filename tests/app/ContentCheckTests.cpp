@@ -45,11 +45,11 @@ std::function<void(const std::filesystem::path&)> Edit(std::string file, std::fu
 
 // The curtain's first label, the one that names a bold font.
 Json& CurtainLabel(Json& curtain) {
-    return curtain["objects"][44]["components"][1];
+    return curtain["objects"][23]["components"][1];
 }
 
 const std::string CurtainLabelAt =
-    "Infrastructure/LoadingCurtain.prefab.json: /objects/44/components/1/_fontPath: ";
+    "Infrastructure/LoadingCurtain.prefab.json: /objects/23/components/1/_fontPath: ";
 
 // The first stick figure of level 6 and its roll's collider component: (object index, component index).
 Json& FigureOf(Json& level) {

@@ -92,9 +92,9 @@ TEST(Determinism, AShortAutomatedGameOfASeedIsPinned) {
     EXPECT_EQ(outcome.str(),
               "template 50, level 51, rolls 11, coins 11, frames 1838\n"
               "template 16, level 52, rolls 6, coins 6, frames 1403\n"
-              "template 9, level 53, rolls 7, coins 7, frames 1349\n"
-              "template 48, level 54, rolls 10, coins 10, frames 1608\n"
-              "next 5, won 54, coins 134, frame 6213\n");
+              "template 12, level 53, rolls 6, coins 6, frames 1104\n"
+              "template 33, level 54, rolls 6, coins 6, frames 1041\n"
+              "next 36, won 54, coins 129, frame 5401\n");
 }
 
 }  // namespace

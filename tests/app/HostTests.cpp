@@ -76,6 +76,15 @@ TEST(HostOptions, SafeAreaInsetsStayWithinAScreen) {
     }
 }
 
+TEST(HostOptions, ScreenSizesAreTwoWholePixelCountsWithinWhatGlCanDraw) {
+    EXPECT_EQ(App::ParseScreenSize("1080x2340"), (App::ScreenSize{1080, 2340}));
+    EXPECT_EQ(App::ParseScreenSize("1X16384"), (App::ScreenSize{1, 16384}));
+    for (const char* bad : {"1080", "1080x", "x2340", "0x100", "100x0", "-5x100", "16385x100", "10x10x10",
+                            "1080 x 2340", "99999999999x1", ""}) {
+        EXPECT_FALSE(App::ParseScreenSize(bad).has_value()) << bad;
+    }
+}
+
 TEST(HostOptions, ARelativeDataDirectoryIsTakenFromTheWorkingDirectory) {
     App::HostOptions options;
     char name[] = "unroll";

@@ -31,6 +31,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "tests/support/TestWorld.h"
@@ -162,6 +163,17 @@ struct LevelFlow : ::testing::Test {
         EXPECT_NE(button, nullptr) << name;
         return *button;
     }
+    // The panel of the win window, inside the window that fills the safe area.
+    Engine::SceneObject& PanelOf(Engine::Component& window) {
+        Engine::SceneObject& o = window.GetObject();
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+            if (o.ChildAt(i).Name() == "Panel") {
+                return o.ChildAt(i);
+            }
+        }
+        ADD_FAILURE() << o.Name() << " has no panel";
+        return o;
+    }
     std::string SaveFile() {
         std::ifstream in(tw.TempDir() / "data" / "Data" / "SaveData.json");
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -205,7 +217,7 @@ TEST_F(LevelFlow, AWinBanksSavesAndOpensTheWinWindowWhoseNextButtonBuildsTheNext
     EXPECT_EQ(SaveFile(), R"({"DataLevels":{"CurrentLevel":2,"CountFinishLevel":1},"CountCoin":4})")
         << "the banked win is on disk at once";
     auto& win = Window<UI::Windows::Win::WindowWin>();
-    auto& totalLabel = *win.GetObject().ChildAt(0).GetComponentInChildren<Engine::Text>();
+    auto& totalLabel = *PanelOf(win).ChildAt(0).GetComponentInChildren<Engine::Text>();
     StepSeconds(0.9f);
     EXPECT_EQ(totalLabel.GetText(), "0") << "the window is filled one second after the win";
     StepSeconds(0.2f);
@@ -336,9 +348,21 @@ TEST_F(LevelFlow, APressOnAClosedWindowsButtonDoesNothing) {
     EXPECT_EQ(&Controller(), before) << "the level was rebuilt";
     EXPECT_EQ(Levels(), std::vector<std::string>{"Level 1"});
     auto& win = Window<UI::Windows::Win::WindowWin>();
-    auto& totalLabel = *win.GetObject().ChildAt(0).GetComponentInChildren<Engine::Text>();
+    auto& totalLabel = *PanelOf(win).ChildAt(0).GetComponentInChildren<Engine::Text>();
     StepSeconds(3.0f);
     EXPECT_EQ(totalLabel.GetText(), "3") << "the count-up went on";
+}
+
+// The win window is a frame over the safe area with its panel in the middle: closing it stops the
+// panel taking touches at once, not when the fade has ended.
+TEST_F(LevelFlow, AClosingWinWindowsPanelStopsTakingTouchesAtOnce) {
+    Start();
+    Controller().Win();
+    StepSeconds(1.6f);
+    auto& group = *PanelOf(Window<UI::Windows::Win::WindowWin>()).GetComponent<Engine::CanvasGroup>();
+    ASSERT_TRUE(group.CatchesTouches()) << "open, the panel takes its touches";
+    Window<UI::Windows::WindowsController>().ShowWindow(UI::Windows::WindowType::Gameplay);
+    EXPECT_FALSE(group.CatchesTouches());
 }
 
 TEST_F(LevelFlow, AWinPlaysTheFanfareAndTheCountUpTicks) {
@@ -429,8 +453,8 @@ TEST_F(LevelFlow, ANextLevelWhileALevelIsStillBuildingIsIgnored) {
 TEST_F(LevelFlow, TheWinWindowCountsUpFromItsStartAndClampsIt) {
     Start();
     auto& win = Window<UI::Windows::Win::WindowWin>();
-    Engine::SceneObject& total = win.GetObject().ChildAt(0);
-    Engine::SceneObject& levelCoins = win.GetObject().ChildAt(1);
+    Engine::SceneObject& total = PanelOf(win).ChildAt(0);
+    Engine::SceneObject& levelCoins = PanelOf(win).ChildAt(1);
     auto& totalLabel = *total.GetComponentInChildren<Engine::Text>();
     auto& levelLabel = *levelCoins.GetComponentInChildren<Engine::Text>();
     auto flyingCoins = [&] { return static_cast<int>(total.ChildCount()) - 2; };  // its icon and count
@@ -472,7 +496,7 @@ TEST_F(LevelFlow, TheWinWindowCountsUpFromItsStartAndClampsIt) {
 TEST_F(LevelFlow, TheWinHookWaitsForTheLastAnimationOfTheWindow) {
     Start();
     auto& win = Window<UI::Windows::Win::WindowWin>();
-    Engine::SceneObject& total = win.GetObject().ChildAt(0);
+    Engine::SceneObject& total = PanelOf(win).ChildAt(0);
     Controller().AddCoin(2);
     Controller().Win();
     StepSeconds(1.3f);  // the window's fade (0.25 s) has ended, its scale (0.4 s, last) has not

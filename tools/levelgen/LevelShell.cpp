@@ -74,6 +74,11 @@ Json Stretch() {
     return Rect({0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0});
 }
 
+// Keeps a full-screen panel's content out of a notch and above a home indicator.
+Json SafeArea() {
+    return Json{{"type", "SafeAreaUI"}, {"_ignoreBottomSafeZone", false}};
+}
+
 Json Image(const char* color, float cornerRadius) {
     return Json{{"type", "UiImage"}, {"_color", color}, {"_cornerRadius", cornerRadius}};
 }
@@ -279,6 +284,154 @@ void CoinPill(ShellBuilder& b, int parent) {
     b.Add(count, std::move(t));
 }
 
+// The camera of the game view: the angles the table is seen at and the lens. The fit finds the
+// distance for the screen's shape, so only the angles and the lens are authored here. Turned a
+// little about the vertical, so the rolls show their round ends and the holes of their cores.
+constexpr float GameViewPitch = 52.0f;
+constexpr float GameViewYaw = -15.0f;
+constexpr float FieldOfView = 52.0f;
+// The opening view looks at the rolls from lower down, then rises to the game view.
+constexpr float OpeningPitch = 24.0f;
+constexpr float OpeningWait = 0.45f;
+constexpr float RiseTime = 1.3f;
+
+struct Box {
+    nlohmann::ordered_json Center;
+    nlohmann::ordered_json Size;
+};
+
+// Around the resting places of the rolls, with room for their height and a little table around
+// them; never smaller than a third of the table, so one roll is not a close-up of a paper grain.
+Box RollsBox(const Json& objects, int rollsController) {
+    int rollsObject = -1;
+    for (const Json& o : objects) {
+        for (const Json& c : o.value("components", Json::array())) {
+            if (c.value("id", 0) == rollsController) {
+                rollsObject = o["id"].get<int>();
+            }
+        }
+    }
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f, top = 0.0f;
+    for (const Json& o : objects) {
+        if (o.value("parent", -1) != rollsObject || !o.contains("transform")) {
+            continue;
+        }
+        const Json p = o["transform"].value("position", Json::array({0, 0, 0}));
+        const float x = p[0].get<float>(), y = p[1].get<float>(), z = p[2].get<float>();
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+        top = std::max(top, y);
+    }
+    if (minX > maxX) {
+        minX = maxX = minZ = maxZ = 0.0f;
+    }
+    // A little closer than all of them: the rise to the game view reveals the rest.
+    constexpr float Closer = 0.7f;
+    constexpr float Around = 0.8f;
+    constexpr float Smallest = 3.5f;
+    const float sx = std::max(Closer * (maxX - minX) + 2 * Around, Smallest);
+    const float sz = std::max(Closer * (maxZ - minZ) + 2 * Around, Smallest);
+    const float height = top + 1.2f;
+    return Box{Json::array({(minX + maxX) / 2, height / 2, (minZ + maxZ) / 2}),
+               Json::array({sx, height, sz})};
+}
+
+Json Fit(const Box& box, Json marginMin, Json marginMax) {
+    return Json{{"type", "CameraFit"},
+                {"_boxCenter", box.Center},
+                {"_boxSize", box.Size},
+                {"_marginMin", std::move(marginMin)},
+                {"_marginMax", std::move(marginMax)},
+                {"_useSafeArea", true}};
+}
+
+struct Cameras {
+    int GameView = 0;  // the object
+};
+
+// The two views of the level and the switch between them. The opening view is live at once (it
+// cuts in, so a new level never blends from the last one); after the wait the game view takes
+// over and the camera rises to it.
+Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls) {
+    const int opening = b.NextId();
+    const int game = b.NextId();
+    const std::size_t o = b.Object(b.NextId(), "Cameras", root);
+    const int cameras = b.At(o)["id"].get<int>();
+    b.Add(o, Json{{"type", "SwitchVirtualCamera"},
+                  {"_virtualCameraStart", opening},
+                  {"_virtualCameraGame", game},
+                  {"_durationWait", OpeningWait}});
+
+    const std::size_t start = b.Object(b.NextId(), "Opening View", cameras);
+    b.At(start)["transform"] = Json{{"rotation", Json::array({OpeningPitch, GameViewYaw, 0})}};
+    b.Add(start, Json{{"type", "VirtualCamera"},
+                      {"id", opening},
+                      {"_priority", 20},
+                      {"_fieldOfView", FieldOfView},
+                      {"_blendTime", 0.0}});
+    b.Add(start, Fit(rolls, Json::array({0.04, 0.06}), Json::array({0.04, 0.16})));
+
+    // The table with its front edge, and above it room for stacked rolls and the cabins of the
+    // stick figures, clear of the level label at the top.
+    const Box table{Json::array({0, 0.75, 0}), Json::array({9, 2.5, 13})};
+    const std::size_t view = b.Object(b.NextId(), "Game View", cameras);
+    b.At(view)["active"] = false;
+    b.At(view)["transform"] = Json{{"rotation", Json::array({GameViewPitch, GameViewYaw, 0})}};
+    b.Add(view, Json{{"type", "VirtualCamera"},
+                     {"id", game},
+                     {"_priority", 20},
+                     {"_fieldOfView", FieldOfView},
+                     {"_blendTime", RiseTime}});
+    // The level label and the buttons take 190 of the canvas's 1440 mean reference pixels.
+    b.Add(view, Fit(table, Json::array({0.025, 0.035}), Json::array({0.025, 0.15})));
+    return Cameras{b.At(view)["id"].get<int>()};
+}
+
+// Confetti for the win window, anchored to points of the game view's screen so that it frames the
+// window on any screen shape: a shower from the top, then cannons from the lower corners that shoot up the
+// sides past the panel, and one from the middle. The scraps are small for being this close to the eye.
+Json CloseConfetti(int id, int count, float speedMin, float speedMax, float cone) {
+    Json c = Confetti(id);
+    c["_bursts"] = Json::array({Json{{"Time", 0}, {"Count", count}}});
+    c["_startSpeed"] = Json::array({speedMin, speedMax});
+    c["_startSize"] = Json::array({0.045, 0.08});
+    c["_coneAngle"] = cone;
+    c["_gravity"] = 0.22;
+    c["_drag"] = 1.6;
+    return c;
+}
+
+int AddWinConfetti(ShellBuilder& b, int gameView) {
+    const int controller = b.NextId();
+    const std::size_t o = b.Object(b.NextId(), "Win Confetti", gameView);
+    const int self = b.At(o)["id"].get<int>();
+    // Where on the screen each part comes from (fractions from the lower left), 7 units in front
+    // of the eye.
+    struct Part {
+        const char* Name;
+        float U, V, Tilt;
+        int Count;
+        float SpeedMin, SpeedMax, Cone;
+    } parts[] = {{"Shower", 0.5f, 0.94f, 0.0f, 120, 2.0f, 4.5f, 85.0f},
+                 {"Cannon Left", 0.03f, -0.02f, -8.0f, 60, 9.0f, 12.0f, 10.0f},
+                 {"Cannon Right", 0.97f, -0.02f, 8.0f, 60, 9.0f, 12.0f, 10.0f},
+                 {"Cannon Middle", 0.5f, -0.05f, 0.0f, 60, 5.0f, 8.0f, 40.0f}};
+    const char* fields[] = {"_common", "_firstExplose", "_secondExplose", "_thirdExplose"};
+    Json component{{"type", "ConfettiComplexController"}, {"id", controller}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Part& p = parts[i];
+        const int effect = b.NextId();
+        const std::size_t e = b.Object(b.NextId(), p.Name, self);
+        b.At(e)["transform"] = Json{{"rotation", Json::array({0, 0, p.Tilt})}};
+        b.Add(e, Json{{"type", "ViewportAnchor"}, {"_viewport", Json::array({p.U, p.V})}, {"_depth", 7.0}});
+        b.Add(e, CloseConfetti(effect, p.Count, p.SpeedMin, p.SpeedMax, p.Cone));
+        component[fields[i]] = effect;
+    }
+    component["_activateOnEnable"] = false;
+    b.Add(o, std::move(component));
+    return controller;
+}
+
 }  // namespace
 
 void AddLevelShell(Json& levelTemplate) {
@@ -307,6 +460,9 @@ void AddLevelShell(Json& levelTemplate) {
         effects.push_back(effect);
     }
 
+    const Cameras cameras = AddCameras(b, root, RollsBox(objects, rollsController));
+    const int winConfetti = AddWinConfetti(b, cameras.GameView);
+
     // The canvas and its three windows, in the order they draw.
     const std::size_t canvasObject = b.Object(b.NextId(), "Canvas", root);
     const int canvas = b.At(canvasObject)["id"].get<int>();
@@ -329,6 +485,7 @@ void AddLevelShell(Json& levelTemplate) {
         const int reload = b.NextId();
         const int label = b.NextId();
         b.Add(o, Stretch());
+        b.Add(o, SafeArea());
         b.Add(o, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
         b.Add(o, Json{{"type", "WindowGameplay"},
                       {"id", gameplayWindow},
@@ -380,8 +537,10 @@ void AddLevelShell(Json& levelTemplate) {
         b.Add(backdrop, Json{{"type", "CanvasGroup"}, {"id", backdropGroup}, {"_alpha", 0.0}});
         b.Add(backdrop, Image(BackdropColor, 0));
 
+        // The window fills the safe area and pops open around its middle; the panel inside it
+        // keeps its size and takes touches only where it is.
         const std::size_t o = b.Object(b.NextId(), "Win Window", canvas);
-        const int self = b.At(o)["id"].get<int>();
+        const int window = b.At(o)["id"].get<int>();
         b.At(o)["transform"] = Json{{"scale", Json::array({0, 0, 0})}};
         const int group = b.NextId();
         const int fade = b.NextId();
@@ -391,9 +550,8 @@ void AddLevelShell(Json& levelTemplate) {
         const int totalText = b.NextId();
         const int levelCoins = b.NextId();
         const int total = b.NextId();
-        b.Add(o, Centered(860, 1000, 0, 40));
-        b.Add(o, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
-        b.Add(o, Image(PanelColor, 70));
+        b.Add(o, Stretch());
+        b.Add(o, SafeArea());
         b.Add(o, Json{{"type", "WindowWin"},
                       {"id", winWindow},
                       {"_windowType", "Win"},
@@ -412,7 +570,12 @@ void AddLevelShell(Json& levelTemplate) {
         b.Add(o, Scale(backdropScale, backdropId, 0.01f, 0.0f));
         b.Add(o, Fade(backdropFade, backdropGroup, 0.4f, 0.0f));
         b.Add(o, Fade(fade, group, 0.25f, 0.0f));
-        b.Add(o, Scale(scale, self, 0.4f, 0.0f));
+        b.Add(o, Scale(scale, window, 0.4f, 0.0f));
+        const std::size_t panel = b.Object(b.NextId(), "Panel", window);
+        const int self = b.At(panel)["id"].get<int>();
+        b.Add(panel, Centered(860, 1000, 0, 40));
+        b.Add(panel, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
+        b.Add(panel, Image(PanelColor, 70));
 
         // The total: a coin and its count, under the level's coins.
         b.Object(total, "Total Coins", self);
@@ -458,22 +621,26 @@ void AddLevelShell(Json& levelTemplate) {
     // Lose: nothing opens it, but it is there and wired like the others; closed like the win.
     {
         const std::size_t o = b.Object(b.NextId(), "Lose Window", canvas);
-        const int self = b.At(o)["id"].get<int>();
+        const int window = b.At(o)["id"].get<int>();
         b.At(o)["transform"] = Json{{"scale", Json::array({0, 0, 0})}};
         const int group = b.NextId();
         const int fade = b.NextId();
         const int scale = b.NextId();
         const int retry = b.NextId();
-        b.Add(o, Centered(700, 560, 0, 40));
-        b.Add(o, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
-        b.Add(o, Image(PanelColor, 70));
+        b.Add(o, Stretch());
+        b.Add(o, SafeArea());
         b.Add(o, Json{{"type", "WindowLose"},
                       {"id", loseWindow},
                       {"_windowType", "Lose"},
                       {"_animationWindow", Json{{"_animationWindows", Json::array({fade, scale})}}},
                       {"_buttonRetry", retry}});
         b.Add(o, Fade(fade, group, 0.25f, 0.0f));
-        b.Add(o, Scale(scale, self, 0.4f, 0.0f));
+        b.Add(o, Scale(scale, window, 0.4f, 0.0f));
+        const std::size_t panel = b.Object(b.NextId(), "Panel", window);
+        const int self = b.At(panel)["id"].get<int>();
+        b.Add(panel, Centered(700, 560, 0, 40));
+        b.Add(panel, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
+        b.Add(panel, Image(PanelColor, 70));
         ReloadButton(b, self, "Retry Button", Centered(180, 180, 0, 0), retry);
     }
 
@@ -485,6 +652,7 @@ void AddLevelShell(Json& levelTemplate) {
                                   {"_inputHandler", inputHandler},
                                   {"_canvas", canvas},
                                   {"_particleConfetti", effects},
+                                  {"_confettiWinWindow", winConfetti},
                                   {"_windowsController", windowsController},
                                   {"_soundWin", LevelSounds::Win}});
     rootComponents.push_back(Json{{"type", "InputHandler"}, {"id", inputHandler}});

@@ -4,11 +4,16 @@
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/fx/CameraBrain.h"
+#include "engine/fx/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/FontLibrary.h"
 
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 
 namespace Tools::Shots {
@@ -17,7 +22,7 @@ namespace {
 constexpr float FrameTime = 1.0f / 60.0f;
 }
 
-ShotSession::ShotSession(const std::filesystem::path& content, int level)
+ShotSession::ShotSession(const std::filesystem::path& content, int level, Screen screen)
     : _data(std::filesystem::temp_directory_path() /
             ("unroll-shots-" + std::to_string(level) + "-" +
              std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
@@ -32,6 +37,8 @@ ShotSession::ShotSession(const std::filesystem::path& content, int level)
     _world->GetApplication().SetContentPath(content);
     Engine::Screen::Of(*_world);
     Engine::Input::Of(*_world);
+    _host.SetInitialSize(screen.Width, screen.Height);
+    _host.SetSafeAreaInsets(screen.Insets);
     std::string error;
     if (!_host.Open(*_world, error)) {
         throw std::runtime_error("no offscreen drawing: " + error);
@@ -67,6 +74,10 @@ void ShotSession::StepFrames(int frames) {
         if (auto* assets = _world->FindModule<Engine::AssetSystem>()) {
             assets->WaitForWorker();
         }
+        // Text bakes on a worker: a picture shows it as a player would see it a moment later.
+        if (const auto* fonts = _world->FindModule<Engine::FontLibrary>()) {
+            fonts->WaitForAtlases();
+        }
         _world->Step(FrameTime);
         _host.EndFrame(*_world);
         ++_frames;
@@ -87,6 +98,16 @@ void ShotSession::StepUntil(const std::function<bool()>& done, float maxSeconds,
     }
 }
 
+void ShotSession::WaitForGameView() {
+    Engine::CameraBrain& brain = Engine::CameraBrain::Of(*_world);
+    StepUntil(
+        [&brain] {
+            const Engine::VirtualCamera* live = brain.LiveCamera();
+            return live != nullptr && live->GetObject().Name() == "Game View" && !brain.IsBlending();
+        },
+        5.0f, "the camera to reach the game view");
+}
+
 void ShotSession::TapWorldPoint(Engine::Vec3 point) {
     Engine::Camera* camera = Engine::Camera::Main(*_world);
     if (camera == nullptr) {
@@ -103,6 +124,7 @@ void ShotSession::Capture(const std::filesystem::path& file) {
     if (!_host.WriteScreenshot(file, error)) {
         throw std::runtime_error(error);
     }
+    std::cout << "wrote " << file.string() << "\n";
 }
 
 }  // namespace Tools::Shots

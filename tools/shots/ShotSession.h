@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Gameplay {
@@ -23,9 +24,17 @@ namespace Tools::Shots {
 
 class ShotSession {
 public:
+    // The shape of the frame: a size in pixels and the insets of a phone's safe area.
+    struct Screen {
+        int Width = 540;
+        int Height = 960;
+        std::optional<App::SafeAreaInsets> Insets;
+    };
+
     // Starts the game on content at the given level (a save file says so). Throws when the game
     // cannot start or the level never becomes playable.
-    ShotSession(const std::filesystem::path& content, int level);
+    ShotSession(const std::filesystem::path& content, int level, Screen screen);
+    ShotSession(const std::filesystem::path& content, int level) : ShotSession(content, level, Screen{}) {}
     ~ShotSession();
     ShotSession(const ShotSession&) = delete;
     ShotSession& operator=(const ShotSession&) = delete;
@@ -38,9 +47,12 @@ public:
     // Steps until done() holds; throws with what after maxSeconds of game time.
     void StepUntil(const std::function<bool()>& done, float maxSeconds, const std::string& what);
 
+    // Steps until the level's opening camera move has risen to the game view and come to rest.
+    void WaitForGameView();
+
     // A finger's tap at the point of the world the main camera sees there.
     void TapWorldPoint(Engine::Vec3 point);
-    // Draws one more frame and writes it to file.
+    // Draws one more frame, writes it to file and says so on standard output.
     void Capture(const std::filesystem::path& file);
 
 private:

@@ -2,8 +2,12 @@
 // With --contact-sheet, also draws every level at rest and puts those and the pictures below on
 // one sheet, a quarter of their size each: the whole game in one image.
 // Draws the game offscreen in the moments worth looking at and writes one PNG each into DIR
-// (default: shots):
-//   rest.png               level 13 ("crossing paths") as the player first sees it
+// (default: shots); with --only, the shots whose names start with the prefix:
+//   rest.png               level 13 ("crossing paths") once its opening camera move has come to rest
+//   opening-1..3.png       level 11's opening move: the close, low view, half-way up, the game view
+//   level-11-<shape>[-insets].png  only when asked for (--only level-11): level 11 at rest on a
+//                          phone of 9:16, 9:19.5 and 9:21 and in a 16:9 window, each also with a
+//                          notch and a home indicator (safe-area insets)
 //   unroll.png             level 3 with both rolls unrolling
 //   backup.png             level 4: the lower roll of the stack tapped, backing up under the one on top
 //   backup-late.png        the same a moment later: the roll bouncing back, the one on top rocking
@@ -11,6 +15,7 @@
 //   throw.png              level 3: a finished roll in the air, its paper left on the table
 //   strip.png              level 3 three seconds after that: the paper where it lay, the roll gone
 //   win.png                level 5 won by the automated player: the win window with the coins flying
+//   win-burst-1..3.png     level 5's win window opening with its confetti: 0.15, 0.5 and 1.1 s in
 //   tutorial-1.png         level 1, the tutorial's one step: the pointer over the roll, "Tap the roll"
 //   tutorial-2-top.png     level 2, step 1: the pointer over the top roll of the stack
 //   tutorial-2-bottom.png  level 2, step 2: the top roll gone, the pointer over the bottom one
@@ -19,6 +24,7 @@
 //               round with it as the cabin opens, walking it in, cheering as the door swings shut,
 //               and the cabin shut and happy
 
+#include "ConfettiComplexController.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
 #include "Gameplay/BaseToiletRoll/WithStickman/Stickman.h"
@@ -30,6 +36,7 @@
 #include "app/AutoPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/fx/ParticleEffect.h"
 #include "engine/platform/DesktopHaptics.h"
 #include "engine/render/Image.h"
 #include "tools/shots/ContactSheet.h"
@@ -68,11 +75,55 @@ Engine::Vec3 BodyOf(ToiletRollBase& roll) {
 
 void Rest(const std::filesystem::path& content, const std::filesystem::path& file) {
     ShotSession session(content, 13);
+    session.WaitForGameView();
     session.Capture(file);
+}
+
+// "opening.png" stands for opening-1.png, opening-2.png and opening-3.png.
+std::filesystem::path Numbered(const std::filesystem::path& file, int n) {
+    std::filesystem::path out = file;
+    out.replace_filename(file.stem().string() + "-" + std::to_string(n) + file.extension().string());
+    return out;
+}
+
+void Opening(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 11);  // the curtain has just lifted: the opening view
+    session.Capture(Numbered(file, 1));
+    session.StepSeconds(0.55f);
+    session.Capture(Numbered(file, 2));
+    session.WaitForGameView();
+    session.Capture(Numbered(file, 3));
+}
+
+// Level 11 on the screens a player may have, with and without a notch (132 pixels at the top of
+// a 1080-wide phone, 51 of home indicator) or, in the landscape window, camera cut-outs at the sides.
+void Aspects(const std::filesystem::path& content, const std::filesystem::path& file) {
+    struct Shape {
+        const char* Name;
+        int Width, Height;
+        App::SafeAreaInsets Insets;
+    } shapes[] = {{"9x16", 540, 960, {0, 66, 0, 26}},
+                  {"9x19.5", 540, 1170, {0, 66, 0, 26}},
+                  {"9x21", 540, 1260, {0, 66, 0, 26}},
+                  {"16x9", 960, 540, {66, 0, 66, 16}}};
+    for (const Shape& shape : shapes) {
+        for (bool insets : {false, true}) {
+            ShotSession::Screen screen{shape.Width, shape.Height, std::nullopt};
+            if (insets) {
+                screen.Insets = shape.Insets;
+            }
+            ShotSession session(content, 11, screen);
+            session.WaitForGameView();
+            std::filesystem::path out = file;
+            out.replace_filename(std::string("level-11-") + shape.Name + (insets ? "-insets" : "") + ".png");
+            session.Capture(out);
+        }
+    }
 }
 
 void Unroll(const std::filesystem::path& content, const std::filesystem::path& file) {
     ShotSession session(content, 3);
+    session.WaitForGameView();
     for (ToiletRollBase* roll : Rolls(session)) {
         session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
         session.StepFrames(3);
@@ -83,6 +134,7 @@ void Unroll(const std::filesystem::path& content, const std::filesystem::path& f
 
 void BackUpAfter(const std::filesystem::path& content, const std::filesystem::path& file, int frames) {
     ShotSession session(content, 4);
+    session.WaitForGameView();
     auto rolls = Rolls(session);
     auto lower = std::min_element(rolls.begin(), rolls.end(), [](ToiletRollBase* a, ToiletRollBase* b) {
         return a->GetTransform().LocalPosition().y < b->GetTransform().LocalPosition().y;
@@ -106,6 +158,7 @@ void BackUpLate(const std::filesystem::path& content, const std::filesystem::pat
 
 void BackUpGate(const std::filesystem::path& content, const std::filesystem::path& file) {
     ShotSession session(content, 5);
+    session.WaitForGameView();
     ToiletRollBase* guarded = Rolls(session).at(0);  // its path runs past the block
     session.TapWorldPoint(BodyOf(*guarded) + Engine::Vec3(0, 0.25f, 0));
     auto* haptics = session.World().FindModule<Engine::DesktopHaptics>();
@@ -118,6 +171,7 @@ void BackUpGate(const std::filesystem::path& content, const std::filesystem::pat
 // Level 3's roll beside the stack sent all the way, then seconds after it finished.
 void ThrowAfter(const std::filesystem::path& content, const std::filesystem::path& file, float seconds) {
     ShotSession session(content, 3);
+    session.WaitForGameView();
     ToiletRollBase* roll = Rolls(session).at(2);
     session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
     session.StepUntil([&] { return roll->IsFinish(); }, 6.0f, "the roll to finish");
@@ -145,6 +199,31 @@ void Win(const std::filesystem::path& content, const std::filesystem::path& file
     session.Capture(file);
 }
 
+void WinBurst(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 5);
+    std::ostringstream lines;
+    App::AutoPlayer::AddTo(session.World(), 1, lines);
+    auto* confetti = session.Controller().GetObject().GetComponentInChildren<ConfettiComplexController>();
+    if (confetti == nullptr) {
+        throw std::runtime_error("level 5 has no confetti for its win window");
+    }
+    Engine::ParticleEffect* shower =
+        confetti->GetObject().ChildCount() > 0
+            ? confetti->GetObject().ChildAt(0).GetComponent<Engine::ParticleEffect>()
+            : nullptr;
+    if (shower == nullptr) {
+        throw std::runtime_error("the win window's confetti has no effects");
+    }
+    session.StepUntil([&] { return shower->IsPlaying(); }, App::AutoPlayer::LevelTimeLimit,
+                      "the win window's confetti");
+    session.StepSeconds(0.15f);
+    session.Capture(Numbered(file, 1));
+    session.StepSeconds(0.35f);
+    session.Capture(Numbered(file, 2));
+    session.StepSeconds(0.6f);
+    session.Capture(Numbered(file, 3));
+}
+
 // The first stickman level, its figure's roll sent off by a tap.
 constexpr int StickmanLevel = 6;
 
@@ -159,6 +238,7 @@ Gameplay::BaseToiletRoll::WithStickman::Stickman& FigureOf(ShotSession& session)
 }
 
 void SendTheStickmanRoll(ShotSession& session) {
+    session.WaitForGameView();
     for (ToiletRollBase* roll : Rolls(session)) {
         if (dynamic_cast<Gameplay::BaseToiletRoll::WithStickman::ToiletRollStickman*>(roll) != nullptr) {
             session.TapWorldPoint(BodyOf(*roll) + Engine::Vec3(0, 0.25f, 0));
@@ -302,7 +382,7 @@ int WriteContactSheet(const std::filesystem::path& content, const std::filesyste
         const auto picture = out / ("level-" + std::to_string(level) + ".png");
         try {
             ShotSession session(content, level);
-            session.StepSeconds(0.5f);
+            session.WaitForGameView();
             session.Capture(picture);
             add(picture);
         } catch (const std::exception& e) {
@@ -346,36 +426,43 @@ int main(int argc, char** argv) {
     }
     Engine::Log::SetLevel(Engine::LogLevel::Warn);
     std::filesystem::create_directories(out);
-    const std::vector<
-        std::pair<const char*, void (*)(const std::filesystem::path&, const std::filesystem::path&)>>
-        shots = {{"rest", Rest},
-                 {"unroll", Unroll},
-                 {"backup", BackUp},
-                 {"backup-late", BackUpLate},
-                 {"backup-gate", BackUpGate},
-                 {"throw", Throw},
-                 {"strip", Strip},
-                 {"win", Win},
-                 {"tutorial-1", TutorialOne},
-                 {"tutorial-2-top", TutorialTwoTop},
-                 {"tutorial-2-bottom", TutorialTwoBottom},
-                 {"stickman-wait", StickmanWait},
-                 {"stickman-grab", StickmanGrab},
-                 {"stickman-turn", StickmanTurn},
-                 {"stickman-walk", StickmanWalk},
-                 {"stickman-cheer", StickmanCheer},
-                 {"stickman-happy", StickmanHappy}};
+    struct Shot {
+        const char* Name;
+        void (*Shoot)(const std::filesystem::path&, const std::filesystem::path&);
+        bool OnlyWhenAsked = false;  // eight runs of the game: too long for every test run
+    };
+    const std::vector<Shot> shots = {{"rest", Rest},
+                                     {"opening", Opening},
+                                     {"level-11", Aspects, true},
+                                     {"unroll", Unroll},
+                                     {"backup", BackUp},
+                                     {"backup-late", BackUpLate},
+                                     {"backup-gate", BackUpGate},
+                                     {"throw", Throw},
+                                     {"strip", Strip},
+                                     {"win", Win},
+                                     {"win-burst", WinBurst},
+                                     {"tutorial-1", TutorialOne},
+                                     {"tutorial-2-top", TutorialTwoTop},
+                                     {"tutorial-2-bottom", TutorialTwoBottom},
+                                     {"stickman-wait", StickmanWait},
+                                     {"stickman-grab", StickmanGrab},
+                                     {"stickman-turn", StickmanTurn},
+                                     {"stickman-walk", StickmanWalk},
+                                     {"stickman-cheer", StickmanCheer},
+                                     {"stickman-happy", StickmanHappy}};
     int failed = 0;
     std::vector<std::string> drawn;
-    for (const auto& [name, shoot] : shots) {
-        if (std::string(name).rfind(only, 0) != 0) {
+    for (const auto& [name, shoot, onlyWhenAsked] : shots) {
+        if (std::string(name).rfind(only, 0) != 0 || (onlyWhenAsked && only.empty())) {
             continue;
         }
         const auto file = out / (std::string(name) + ".png");
         try {
-            shoot(content, file);
-            drawn.emplace_back(name);
-            std::cout << "wrote " << file.string() << "\n";
+            shoot(content, file);  // each picture says where it was written
+            if (std::filesystem::exists(file)) {
+                drawn.emplace_back(name);  // a moment of several pictures stays off the sheet
+            }
         } catch (const std::exception& e) {
             std::cerr << "unroll_shots: " << name << ": " << e.what() << "\n";
             ++failed;

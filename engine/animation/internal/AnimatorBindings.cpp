@@ -195,15 +195,17 @@ BoundLayer BindLayer(const AnimationController& controller, int layer, SceneObje
     return out;
 }
 
-void WriteLayerPose(BoundLayer& bound, int state, float clipTime, int next, float nextClipTime,
-                    float weight) {
+void WriteLayerPose(BoundLayer& bound, int state, float clipTime, int next, float nextClipTime, float weight,
+                    bool resample) {
     if (bound.Channels.empty()) {
         return;
     }
-    Sample(bound, state, clipTime, bound.A);
     const bool blend = next >= 0;
-    if (blend) {
-        Sample(bound, next, nextClipTime, bound.B);
+    if (resample || bound.A.size() != bound.Channels.size()) {
+        Sample(bound, state, clipTime, bound.A);
+        if (blend) {
+            Sample(bound, next, nextClipTime, bound.B);
+        }
     }
     const std::vector<float>& a = bound.A;
     const std::vector<float>& b = bound.B;

@@ -56,6 +56,10 @@ BoundLayer BindLayer(const AnimationController& controller, int layer, SceneObje
 
 // Writes the pose of state at clipTime, blended towards next at nextClipTime by weight when next is
 // not -1.
-void WriteLayerPose(BoundLayer& bound, int state, float clipTime, int next, float nextClipTime, float weight);
+// resample false writes the values sampled last time again (a layer at rest): the curves are not
+// evaluated, and since a transform ignores a write of the values it has, only what something else
+// moved since is put back.
+void WriteLayerPose(BoundLayer& bound, int state, float clipTime, int next, float nextClipTime, float weight,
+                    bool resample = true);
 
 }  // namespace Engine::Internal

@@ -4,10 +4,27 @@
 
 namespace Engine::Internal {
 
+#ifdef UNROLL_NO_THREADS
+
+Worker::Worker() = default;
+Worker::~Worker() = default;
+
+void Worker::Post(std::function<void()> job) {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        Log::Error("Asset worker job failed: {}", e.what());
+    }
+}
+
+void Worker::WaitIdle() {}
+
+#else
+
 Worker::Worker() : _thread([this] { Run(); }) {}
 
 Worker::~Worker() {
-    std::deque<std::function<void()>> dropped;
+    std::deque<std::function<void()> > dropped;
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
@@ -56,5 +73,7 @@ void Worker::WaitIdle() {
     std::unique_lock lock(_mutex);
     _idle.wait(lock, [this] { return _stopping || (_jobs.empty() && !_busy); });
 }
+
+#endif
 
 }  // namespace Engine::Internal

@@ -1,6 +1,11 @@
 #pragma once
 // One background thread that runs jobs in the order they were posted. Jobs still queued when the
 // worker is destroyed are dropped; the one running is finished first.
+//
+// Built with UNROLL_NO_THREADS (the browser build: a page has threads only when its server sends
+// the cross-origin isolation headers, which a plain static server does not), a job runs at once
+// on the thread that posts it. What the jobs hand back still reaches the game in a later frame,
+// through the main-thread queue, so the game sees the same order either way.
 
 #include <condition_variable>
 #include <deque>
@@ -22,6 +27,7 @@ public:
     void WaitIdle();
 
 private:
+#ifndef UNROLL_NO_THREADS
     void Run();
 
     std::mutex _mutex;
@@ -31,6 +37,7 @@ private:
     std::deque<std::function<void()>> _jobs;
     bool _stopping = false;
     std::thread _thread;  // last: starts after the queue exists
+#endif
 };
 
 }  // namespace Engine::Internal

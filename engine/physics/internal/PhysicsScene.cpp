@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
+#include <unordered_set>
 
 namespace Engine::Internal {
 
@@ -31,6 +33,10 @@ constexpr int TriggerGroup = 8;
 constexpr int EveryGroup = StaticGroup | KinematicGroup | DynamicGroup | TriggerGroup;
 constexpr int StaticMask = DynamicGroup | TriggerGroup;
 constexpr int KinematicMask = DynamicGroup | TriggerGroup;
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+}
 
 const char* HookName(int kind) {
     switch (kind) {
@@ -95,7 +101,8 @@ private:
 PhysicsScene::PhysicsScene()
     : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
-      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _pairCache(std::make_unique<PairCache>()),
+      _broadphase(std::make_unique<btDbvtBroadphase>(_pairCache.get())),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get())),
@@ -110,6 +117,7 @@ PhysicsScene::PhysicsScene()
 PhysicsScene::~PhysicsScene() {
     // Everything registered has normally left by now (components unregister when disabled, and the
     // world tears scenes down before its modules); whatever is left is cut loose here.
+    FlushDepartures();
     for (auto& entry : _colliders) {
         if (entry->Object) {
             _world->removeCollisionObject(entry->Object.get());
@@ -144,7 +152,7 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     const auto slot = static_cast<std::size_t>(collider._slot);
     ColliderEntry& entry = *_colliders[slot];
     TearDown(entry);
-    ForgetPairsOf(entry.Id);
+    _departedIds.push_back(entry.Id);
     if (slot + 1 != _colliders.size()) {
         _colliders[slot] = std::move(_colliders.back());
         _colliders[slot]->Owner->_slot = static_cast<std::int32_t>(slot);
@@ -181,12 +189,11 @@ void PhysicsScene::RemoveBody(RigidBody& body) {
         child->Dirty = true;
     }
     entry.Children.clear();
-    for (auto& c : _colliders) {
-        if (c->AttachedBody == &body) {
-            c->AttachedBody = nullptr;
-            c->Dirty = true;
-        }
+    for (ColliderEntry* c : entry.Attached) {
+        c->AttachedBody = nullptr;
+        c->Dirty = true;
     }
+    entry.Attached.clear();
     DestroyBodyObjects(entry);
     if (slot + 1 != _bodies.size()) {
         _bodies[slot] = std::move(_bodies.back());
@@ -232,6 +239,10 @@ PhysicsScene::BodyEntry* PhysicsScene::ResolveBody(const Collider& collider) con
 }
 
 void PhysicsScene::Sync() {
+    FlushDepartures();
+    // Rebuilds inside Sync take their old objects out at once, in the order they always did:
+    // Bullet's pair cache then changes exactly as it did before departures were batched.
+    _syncing = true;
     if (_structureDirty) {
         _structureDirty = false;
         if (_resolveAll) {
@@ -263,7 +274,7 @@ void PhysicsScene::Sync() {
             } else {
                 BuildStandAlone(*e);
             }
-            e->AttachedBody = body != nullptr ? body->Owner : nullptr;
+            AttachTo(*e, body);
         }
         for (auto& b : _bodies) {
             if (b->Dirty) {
@@ -279,13 +290,84 @@ void PhysicsScene::Sync() {
             PushStandAloneTransform(*e);
         }
     }
+    _syncing = false;
+}
+
+void PhysicsScene::AttachTo(ColliderEntry& entry, BodyEntry* body) {
+    Detach(entry);
+    if (body != nullptr) {
+        entry.AttachedBody = body->Owner;
+        body->Attached.push_back(&entry);
+    }
+}
+
+void PhysicsScene::Detach(ColliderEntry& entry) {
+    if (entry.AttachedBody == nullptr) {
+        return;
+    }
+    // Attached only to a body registered here: RemoveBody lets go of its colliders first.
+    assert(entry.AttachedBody->_scene == this && "a collider attached to a body that left");
+    std::erase(_bodies[static_cast<std::size_t>(entry.AttachedBody->_slot)]->Attached, &entry);
+    entry.AttachedBody = nullptr;
+}
+
+void PhysicsScene::Depart(Departure departure) {
+    if (departure.Object) {
+        // Nothing reaches the entry it stood for through it any more.
+        departure.Object->setUserPointer(nullptr);
+        departure.Object->setUserIndex(0);
+    }
+    _departures.push_back(std::move(departure));
+    if (_syncing) {
+        FlushDepartures();
+    }
+}
+
+namespace {
+
+// Below this many departures at once, each leaves on its own: one walk of the pair cache per
+// object costs less than marking.
+constexpr std::size_t BatchedDepartures = 32;
+
+}  // namespace
+
+void PhysicsScene::FlushDepartures() {
+    if (!_departures.empty()) {
+        if (_departures.size() >= BatchedDepartures) {
+            std::unordered_set<const btBroadphaseProxy*> proxies;
+            proxies.reserve(_departures.size());
+            for (const Departure& d : _departures) {
+                proxies.insert(d.Object->getBroadphaseHandle());
+            }
+            _pairCache->RemovePairsOf(proxies, _dispatcher.get());
+            _pairCache->SetLeavingWithoutPairs(true);
+        }
+        for (Departure& d : _departures) {
+            if (auto* rigid = btRigidBody::upcast(d.Object.get())) {
+                _world->removeRigidBody(rigid);
+            } else {
+                _world->removeCollisionObject(d.Object.get());
+            }
+        }
+        _pairCache->SetLeavingWithoutPairs(false);
+        _departures.clear();
+    }
+    if (!_departedIds.empty()) {
+        std::sort(_departedIds.begin(), _departedIds.end());
+        auto departed = [this](std::uint32_t id) {
+            return std::binary_search(_departedIds.begin(), _departedIds.end(), id);
+        };
+        std::erase_if(_pairs, [&](const Pair& p) { return departed(p.IdA) || departed(p.IdB); });
+        _departedIds.clear();
+    }
 }
 
 void PhysicsScene::TearDown(ColliderEntry& entry) {
     if (entry.Mode == Built::StandAlone) {
-        _world->removeCollisionObject(entry.Object.get());
-        entry.Object.reset();
-        entry.Shape.reset();
+        Departure d;
+        d.Object = std::move(entry.Object);
+        d.Shape = std::move(entry.Shape);
+        Depart(std::move(d));
     } else if (entry.Mode == Built::Child && entry.Body != nullptr) {
         // The compound keeps its child shapes until the body is rebuilt at the next Sync; no query
         // runs before that.
@@ -295,7 +377,7 @@ void PhysicsScene::TearDown(ColliderEntry& entry) {
     }
     entry.Mode = Built::Nothing;
     entry.Body = nullptr;
-    entry.AttachedBody = nullptr;
+    Detach(entry);
 }
 
 void PhysicsScene::BuildStandAlone(ColliderEntry& entry) {
@@ -319,6 +401,7 @@ void PhysicsScene::BuildStandAlone(ColliderEntry& entry) {
     _world->addCollisionObject(&object, trigger ? TriggerGroup : StaticGroup,
                                trigger ? EveryGroup : StaticMask);
     entry.Mode = Built::StandAlone;
+    entry.Moved = _generation;
 }
 
 btTransform PhysicsScene::BodyWorldOf(const BodyEntry& body, const Transform& t) {
@@ -348,9 +431,14 @@ btTransform PhysicsScene::CentreOfColliders(const BodyEntry& body, const Transfo
 
 void PhysicsScene::DestroyBodyObjects(BodyEntry& body) {
     if (body.Rigid) {
-        _world->removeRigidBody(body.Rigid.get());
-        body.Rigid.reset();
+        // The body holds its compound and that the shapes: they leave together.
+        Departure d;
+        d.Object = std::move(body.Rigid);
+        d.Compound = std::move(body.Compound);
+        d.Shapes = std::move(body.Shapes);
+        Depart(std::move(d));
     }
+    body.Rigid.reset();
     body.Compound.reset();
     body.Shapes.clear();
 }
@@ -363,6 +451,7 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
     body.Stamp = t.ChangeStamp();
     body.Scale = t.LossyScale();
     body.Kinematic = rb._isKinematic;
+    body.Moved = _generation;
     rb._velocityChanged = false;
     if (body.Kinematic && body.Children.empty()) {
         return;  // nothing to push and nothing to fall: its triggers stand alone
@@ -376,6 +465,7 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
             const Transform& ct = c.GetTransform();
             child->Scale = ct.LossyScale();
             child->RelativeStamp = ct.ChangeStamp() - body.Stamp;
+            child->Moved = _generation;
             body.Shapes.push_back(MakeShape(c.Shape(), child->Scale));
         }
         if (!body.Kinematic) {
@@ -418,6 +508,7 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
         mask = 0;
     }
     _world->addRigidBody(&r, group, mask);
+    body.LastWorld = r.getWorldTransform();
     if (body.Kinematic) {
         r.forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -470,6 +561,7 @@ void PhysicsScene::PushBodyTransform(BodyEntry& body) {
                 moved = true;
             }
             child.RelativeStamp = relative;
+            child.Moved = _generation;
             body.Compound->updateChildTransform(static_cast<int>(i),
                                                 toBody * ShapeWorldTransform(*child.Owner), false);
         }
@@ -505,10 +597,12 @@ void PhysicsScene::PushStandAloneTransform(ColliderEntry& entry) {
         RigidBody* attached = entry.AttachedBody;
         TearDown(entry);
         BuildStandAlone(entry);
-        entry.AttachedBody = attached;
+        AttachTo(entry,
+                 attached != nullptr ? _bodies[static_cast<std::size_t>(attached->_slot)].get() : nullptr);
         return;
     }
     entry.Stamp = stamp;
+    entry.Moved = _generation;
     entry.Object->setWorldTransform(ShapeWorldTransform(*entry.Owner));
     _world->updateSingleAabb(entry.Object.get());
 }
@@ -520,6 +614,12 @@ void PhysicsScene::WriteBack() {
         }
         RigidBody& rb = *body->Owner;
         const btRigidBody& r = *body->Rigid;
+        // Whatever moved it (the step, a push from its transform, a ray cast's sync), its trigger
+        // pairs are tested again.
+        if (!SameBits(r.getWorldTransform(), body->LastWorld)) {
+            body->LastWorld = r.getWorldTransform();
+            body->Moved = _generation;
+        }
         if (!body->Kinematic && r.isActive()) {
             Transform& t = rb.GetTransform();
             const btTransform world = r.getWorldTransform() * body->CentreOfMass.inverse();
@@ -558,7 +658,7 @@ void PhysicsScene::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     // Only stand-alone colliders are triggers, so the trigger side knows its scene.
     const btCollisionObject* trigger = o0->hasContactResponse() ? o1 : o0;
     PhysicsScene& scene = *static_cast<const ColliderEntry*>(trigger->getUserPointer())->Owner->_scene;
-    scene._candidates.emplace_back(trigger, trigger == o0 ? o1 : o0);
+    scene._candidates.push_back({trigger, trigger == o0 ? o1 : o0, &pair});
 }
 
 namespace {
@@ -582,6 +682,25 @@ bool BoundsOverlap(const btVector3& minA, const btVector3& maxA, const btVector3
 
 }  // namespace
 
+std::uint64_t PhysicsScene::KeyOf(const ColliderEntry& a, const ColliderEntry& b) {
+    return a.Id < b.Id ? (std::uint64_t{a.Id} << 32) | b.Id : (std::uint64_t{b.Id} << 32) | a.Id;
+}
+
+bool PhysicsScene::TestOverlap(std::uint64_t key, bool unmoved, const btConvexShape& a, const btTransform& ta,
+                               const btConvexShape& b, const btTransform& tb) {
+    if (unmoved) {
+        if (auto it = _overlaps.find(key); it != _overlaps.end()) {
+            ++_overlapsReused;
+            _nextOverlaps.emplace(key, it->second);
+            return it->second;
+        }
+    }
+    ++_overlapTests;
+    const bool overlap = Overlap(a, ta, b, tb);
+    _nextOverlaps.emplace(key, overlap);
+    return overlap;
+}
+
 void PhysicsScene::AddPair(const ColliderEntry& a, const ColliderEntry& b) {
     if (a.AttachedBody != nullptr && a.AttachedBody == b.AttachedBody) {
         return;  // the colliders of one body never meet each other
@@ -594,14 +713,30 @@ void PhysicsScene::AddPair(const ColliderEntry& a, const ColliderEntry& b) {
 
 void PhysicsScene::CollectPairs() {
     _current.clear();
-    for (const auto& [triggerObject, otherObject] : _candidates) {
+    for (const Candidate& candidate : _candidates) {
+        const btCollisionObject* triggerObject = candidate.Trigger;
+        const btCollisionObject* otherObject = candidate.Other;
         const auto& trigger = *static_cast<const ColliderEntry*>(triggerObject->getUserPointer());
         const auto& triggerShape = *static_cast<const btConvexShape*>(trigger.Shape.get());
         const btTransform& triggerWorld = triggerObject->getWorldTransform();
+        const bool triggerMoved = trigger.Moved == _generation;
         if (otherObject->getUserIndex() == ColliderTag) {
             const auto& other = *static_cast<const ColliderEntry*>(otherObject->getUserPointer());
-            if (Overlap(triggerShape, triggerWorld, *static_cast<const btConvexShape*>(other.Shape.get()),
-                        otherObject->getWorldTransform())) {
+            // Two stand-alone objects: Bullet's pair itself keeps the last answer (0 none, 1 apart,
+            // 2 overlapping) for as long as their bounds overlap; a new pair starts at 0.
+            int& last = candidate.Pair->m_internalTmpValue;
+            bool overlap = false;
+            if (last != 0 && !triggerMoved && other.Moved != _generation) {
+                ++_overlapsReused;
+                overlap = last == 2;
+            } else {
+                ++_overlapTests;
+                overlap =
+                    Overlap(triggerShape, triggerWorld, *static_cast<const btConvexShape*>(other.Shape.get()),
+                            otherObject->getWorldTransform());
+                last = overlap ? 2 : 1;
+            }
+            if (overlap) {
                 AddPair(trigger, other);
             }
             continue;
@@ -615,19 +750,26 @@ void PhysicsScene::CollectPairs() {
         btVector3 triggerMax;
         triggerShape.getAabb(triggerWorld, triggerMin, triggerMax);
         const btTransform& bodyWorld = otherObject->getWorldTransform();
+        const bool bodyMoved = body.Moved == _generation;
         for (int i = 0; i < body.Compound->getNumChildShapes(); ++i) {
             const auto& childShape = *static_cast<const btConvexShape*>(body.Compound->getChildShape(i));
             const btTransform childWorld = bodyWorld * body.Compound->getChildTransform(i);
             btVector3 childMin;
             btVector3 childMax;
             childShape.getAabb(childWorld, childMin, childMax);
+            const ColliderEntry& child = *body.Children[static_cast<std::size_t>(i)];
             if (BoundsOverlap(triggerMin, triggerMax, childMin, childMax) &&
-                Overlap(triggerShape, triggerWorld, childShape, childWorld)) {
-                AddPair(trigger, *body.Children[static_cast<std::size_t>(i)]);
+                TestOverlap(KeyOf(trigger, child), !triggerMoved && !bodyMoved && child.Moved != _generation,
+                            triggerShape, triggerWorld, childShape, childWorld)) {
+                AddPair(trigger, child);
             }
         }
     }
     _candidates.clear();
+    // Answers of compound children that are no longer candidates are dropped with the old map.
+    _overlaps.swap(_nextOverlaps);
+    _nextOverlaps.clear();
+    ++_generation;
     std::sort(_current.begin(), _current.end(), [](const Pair& x, const Pair& y) { return x.Key < y.Key; });
     _current.erase(std::unique(_current.begin(), _current.end(),
                                [](const Pair& x, const Pair& y) { return x.Key == y.Key; }),
@@ -636,10 +778,6 @@ void PhysicsScene::CollectPairs() {
 
 bool PhysicsScene::IsRegistered(const Collider* collider, std::uint32_t id) const {
     return collider->_scene == this && _colliders[static_cast<std::size_t>(collider->_slot)]->Id == id;
-}
-
-void PhysicsScene::ForgetPairsOf(std::uint32_t id) {
-    std::erase_if(_pairs, [id](const Pair& p) { return p.IdA == id || p.IdB == id; });
 }
 
 void PhysicsScene::ReportPairs(World& world) {
@@ -682,7 +820,7 @@ void PhysicsScene::Send(World& world, Collider& receiver, Collider& other, Conta
     // By index: a hook may add components.
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
-        if (!c.IsActiveAndEnabled()) {
+        if (!c.HasTriggerHooks() || !c.IsActiveAndEnabled()) {
             continue;
         }
         try {

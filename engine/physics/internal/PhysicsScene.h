@@ -13,16 +13,25 @@
 //   - each trigger (with or without a body) and each body-less solid collider: a btCollisionObject
 //     of its own that follows its object's transform. Triggers carry CF_NO_CONTACT_RESPONSE.
 // Trigger overlaps are tested by us (a GJK distance test per pair of bounds that overlap), not by
-// Bullet's contact generation: a yes or no is all a trigger needs, and it costs a fraction.
+// Bullet's contact generation: a yes or no is all a trigger needs, and it costs a fraction. A pair
+// neither of whose sides moved or was rebuilt since the last step keeps the last step's answer, so
+// a table of resting rolls costs no tests.
+//
+// Departures are batched: a collider or body that leaves hands its Bullet objects to a list, and
+// the next Sync (or FlushDepartures, at the end of every frame) takes them all out of Bullet with
+// one walk over its pair cache and forgets their trigger pairs with one walk over ours, so tearing
+// a level down is linear in its colliders instead of quadratic.
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PairCache.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -53,6 +62,11 @@ public:
 
     // Sync, step, write back, report trigger pairs.
     void Step(World& world, float dt);
+    // Takes what left since the last Sync out of Bullet (the world calls it at the end of a frame).
+    void FlushDepartures();
+    // Trigger pairs of the last step tested again, and answered from the last answer.
+    std::size_t OverlapTests() const { return _overlapTests; }
+    std::size_t OverlapsReused() const { return _overlapsReused; }
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                       bool hitTriggers);
 
@@ -73,6 +87,8 @@ public:
         Vec3 Scale{1.0f};
         // Child: the change stamp of the path from the body's object down to this collider's.
         std::uint64_t RelativeStamp = 0;
+        // The pair generation in which its Bullet placement or shape last changed.
+        std::uint64_t Moved = 0;
     };
 
     struct BodyEntry {
@@ -88,6 +104,11 @@ public:
         // Where the Bullet body sits in the object's frame: the centre of the solid colliders of a
         // dynamic body (so it turns about its own volume), the object's origin otherwise.
         btTransform CentreOfMass = btTransform::getIdentity();
+        // Stand-alone colliders (triggers) that belong to this body.
+        std::vector<ColliderEntry*> Attached;
+        // The pair generation in which the body's Bullet placement last changed, and that placement.
+        std::uint64_t Moved = 0;
+        btTransform LastWorld = btTransform::getIdentity();
     };
 
     // The collider behind a Bullet object and a compound child index (-1 when not a compound).
@@ -130,11 +151,17 @@ private:
     void ReportPairs(World& world);
     void Send(World& world, Collider& receiver, Collider& other, Contact kind);
     bool IsRegistered(const Collider* collider, std::uint32_t id) const;
-    void ForgetPairsOf(std::uint32_t id);
+    void AttachTo(ColliderEntry& entry, BodyEntry* body);
+    void Detach(ColliderEntry& entry);  // from the body it was attached to
+    static std::uint64_t KeyOf(const ColliderEntry& a, const ColliderEntry& b);
+    // Whether a and b overlap, from the last step's answer when neither moved since.
+    bool TestOverlap(std::uint64_t key, bool unmoved, const btConvexShape& a, const btTransform& ta,
+                     const btConvexShape& b, const btTransform& tb);
 
     // Bullet's parts, in the order they are built (and torn down in reverse).
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<PairCache> _pairCache;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
@@ -147,7 +174,36 @@ private:
     bool _structureDirty = false;  // something was flagged since the last Sync
     bool _resolveAll = false;      // a body came or went: colliders may belong elsewhere now
 
-    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> _candidates;
+    // Bullet objects that left since the last Sync (with the shapes they hold), and the ids of the
+    // colliders whose trigger pairs are still to be forgotten.
+    struct Departure {
+        std::unique_ptr<btCollisionObject> Object;
+        std::unique_ptr<btCollisionShape> Shape;
+        std::vector<std::unique_ptr<btCollisionShape>> Shapes;
+        std::unique_ptr<btCompoundShape> Compound;
+    };
+    void Depart(Departure departure);
+    std::vector<Departure> _departures;
+    bool _syncing = false;
+    std::vector<std::uint32_t> _departedIds;
+
+    // Bumped after every pair collection; an entry whose Moved equals it moved since the last one.
+    std::uint64_t _generation = 1;
+    // Last step's answers for trigger against compound child, by pair key (the answers between
+    // stand-alone objects live in Bullet's pairs).
+    std::unordered_map<std::uint64_t, bool> _overlaps;
+    std::unordered_map<std::uint64_t, bool> _nextOverlaps;
+    std::size_t _overlapTests = 0;
+    std::size_t _overlapsReused = 0;
+
+    // Pairs of bounds with a trigger in them, from this step's dispatch; the Bullet pair stays
+    // where it is until CollectPairs (nothing adds or removes pairs in between).
+    struct Candidate {
+        const btCollisionObject* Trigger;
+        const btCollisionObject* Other;
+        btBroadphasePair* Pair;
+    };
+    std::vector<Candidate> _candidates;
     std::vector<Pair> _pairs;  // overlapping trigger pairs of the last step, sorted by Key
     std::vector<Pair> _current;
     std::vector<PairEvent> _events;

@@ -82,7 +82,6 @@ void AddOverlayQuad(const OverlayQuad& q, std::vector<OverlayVertex>& out) {
     const float x1 = q.Box.X + q.Box.Width;
     const float y1 = q.Box.Y + q.Box.Height;
     const float mode = glyph ? 1.0f : 0.0f;
-    const Color c = q.Tint;
     // A turned quad turns its corners about the centre; the local coordinates stay upright, so
     // the rounded corners turn with it.
     const float cx = x0 + hw;
@@ -90,6 +89,7 @@ void AddOverlayQuad(const OverlayQuad& q, std::vector<OverlayVertex>& out) {
     const float cosR = std::cos(q.Rotation);
     const float sinR = std::sin(q.Rotation);
     auto v = [&](float x, float y, float u, float vv, float lx, float ly) {
+        const Color c = q.Gradient && ly > 0.0f ? q.TintTop : q.Tint;
         if (q.Rotation != 0.0f) {
             x = cx + lx * cosR - ly * sinR;
             y = cy + lx * sinR + ly * cosR;

@@ -26,10 +26,14 @@ std::filesystem::path KeptName(const std::filesystem::path& file, int n) {
 // Renames without replacing what is at the target. RENAME_NOREPLACE is refused by a few file
 // systems; there a look first is as good, since this run is the folder's only writer.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     error = errno;
+#else
+    error = ENOSYS;  // the browser's file system has no renameat2
+#endif
     if (error != EINVAL && error != ENOSYS) {
         return false;
     }

@@ -18,7 +18,9 @@ void BaseWindow::SetWindowsController(WindowsController& windowsController) {
 }
 
 void BaseWindow::SetTakesTouches(bool takes) {
-    if (auto* group = GetObject().GetComponent<Engine::CanvasGroup>()) {
+    // The window's own group, or that of its panel when the window is a frame around it (the win
+    // and lose windows fill the safe area and keep their panel in the middle).
+    if (auto* group = GetObject().GetComponentInChildren<Engine::CanvasGroup>()) {
         if (!_authoredCatch) {
             _authoredCatch = group->CatchesTouches();
         }

@@ -32,8 +32,8 @@ protected:
     Engine::Ref<WindowsController> _windowsController;
 
 private:
-    // A closed window takes no touches: its own group stops catching them while it closes and
-    // is closed, and catches them again (as authored) once it is shown.
+    // A closed window takes no touches: its group (its own, else its panel's) stops catching them
+    // while it closes and is closed, and catches them again (as authored) once it is shown.
     void SetTakesTouches(bool takes);
 
     std::optional<bool> _authoredCatch;

@@ -142,6 +142,36 @@ TEST_F(RollRig, SpeedScalesTheRateAndZeroFreezes) {
     EXPECT_NEAR(N(), n + 0.2f, 1e-5f);
 }
 
+// Frozen, the pose is written again and again but changes nothing: the model's stamp stays, so
+// physics has nothing to push; what something else moved meanwhile is put back at once, and the
+// pose is exactly the one of that time, as when it was first written.
+TEST_F(RollRig, AtRestItMovesNoStampAndStillPutsItsPoseBack) {
+    tw.Step(11);
+    animator->SetSpeed(0.0f);
+    tw.Step();
+    const Engine::Transform& t = model->GetTransform();
+    const std::uint64_t stamp = t.ChangeStamp();
+    const float z = Z();
+    const float length = strip->Length();
+    tw.Step(10);
+    EXPECT_EQ(t.ChangeStamp(), stamp);
+    EXPECT_EQ(Z(), z);
+
+    model->GetTransform().SetLocalPosition({0.0f, 0.0f, -3.0f});
+    strip->SetLength(-1.0f);
+    tw.Step();
+    EXPECT_EQ(Z(), z);
+    EXPECT_EQ(strip->Length(), length);
+    const std::uint64_t putBack = t.ChangeStamp();
+    tw.Step(5);
+    EXPECT_EQ(t.ChangeStamp(), putBack);
+
+    animator->SetSpeed(1.0f);
+    tw.Step();
+    EXPECT_GT(Z(), z);
+    EXPECT_NE(t.ChangeStamp(), putBack);
+}
+
 TEST_F(RollRig, ASpeedOrATimeThatIsNotFiniteIsRefusedAndPlayGoesOn) {
     tw.Step(11);
     animator->SetSpeed(1.0f);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 using Engine::Vec3;
@@ -35,6 +38,34 @@ TEST(Transform, WorldPlacementComposesParents) {
     child.GetTransform().SetPosition({5, 5, 5});
     ExpectNear(child.GetTransform().Position(), {5, 5, 5});
     ExpectNear(child.GetTransform().LocalPosition(), {-2.5f, 2.5f, 2.5f});
+}
+
+// The stamp is what physics watches: a write of the values already there is no change, a real
+// change of the object or of any parent is one.
+TEST(Transform, OnlyARealChangeMovesTheStamp) {
+    Testing::TestWorld tw;
+    Engine::SceneObject& parent = tw->CreateObject("P");
+    Engine::SceneObject& child = parent.CreateChild("C");
+    Engine::Transform& t = child.GetTransform();
+    t.SetLocal({1, 2, 3}, Engine::EulerToQuat({0, 45, 0}), {2, 2, 2});
+    const std::uint64_t stamp = t.ChangeStamp();
+
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalRotation(t.LocalRotation());
+    t.SetLocalScale({2, 2, 2});
+    t.SetLocal(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    t.SetPosition(t.Position());
+    parent.GetTransform().SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(t.ChangeStamp(), stamp);
+
+    // Negative zero is another value for the bits, so it is written (and counts).
+    t.SetLocalPosition({-0.0f, 2, 3});
+    EXPECT_NE(t.ChangeStamp(), stamp);
+    EXPECT_TRUE(std::signbit(t.LocalPosition().x));
+    const std::uint64_t afterChild = t.ChangeStamp();
+    parent.GetTransform().SetLocalScale({1, 1, 1.5f});
+    EXPECT_NE(t.ChangeStamp(), afterChild);
+    ExpectNear(t.Position(), {0, 2, 4.5f});
 }
 
 struct ReparentCase {

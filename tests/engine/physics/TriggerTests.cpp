@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -168,6 +171,103 @@ TEST(Triggers, CompoundChildrenReportThemselvesAsTheOtherCollider) {
     tw.Step();
     EXPECT_EQ(log.Lines, (std::vector<std::string>{"Enter:Right", "Stay:Right"}));
     EXPECT_EQ(rightLog.Lines, (std::vector<std::string>{"Enter:Zone", "Stay:Zone"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Resting pairs keep their last answer; anything that changes a side's placement or shape must
+// drop it. Each case leaves the bounds overlapping (Bullet keeps the pair as a candidate) and
+// only the exact test can tell.
+struct RestingChange {
+    const char* Name;
+    std::function<void(Engine::SceneObject& moving, Engine::SceneObject& holder)> Change;
+    bool StillOverlapping;
+};
+
+class RestingPair : public ::testing::TestWithParam<RestingChange> {};
+
+TEST_P(RestingPair, ANewPlacementOrShapeIsTestedAgain) {
+    auto tw = MakeWorld();
+    // A sphere against a box, corner to corner: the bounds overlap, the shapes only just do.
+    Engine::SceneObject& holder = tw->CreateObject("Holder");
+    Engine::SceneObject& ball = holder.CreateChild("Ball");
+    ball.GetTransform().SetLocalPosition({0.62f, 0.62f, 0});
+    ball.AddComponent<Engine::SphereCollider>().SetRadius(0.3f);
+    ball.AddComponent<Engine::RigidBody>().SetIsKinematic(true);
+    Engine::SceneObject& zone = Box(tw.World(), "Zone", {0, 0, 0}, {1, 1, 1}, true);
+    auto& log = zone.AddComponent<TriggerLog>();
+    tw.Step(5);
+    ASSERT_EQ(log.Count("Stay:Ball"), 5);
+
+    GetParam().Change(ball, holder);
+    tw.Step(2);
+    EXPECT_EQ(log.Count("Exit:Ball"), GetParam().StillOverlapping ? 0 : 1);
+    EXPECT_EQ(log.Count("Stay:Ball"), GetParam().StillOverlapping ? 7 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, RestingPair,
+    ::testing::Values(RestingChange{"NothingChanges", [](auto&, auto&) {}, true},
+                      RestingChange{"ItsOwnMove",
+                                    [](Engine::SceneObject& b, auto&) {
+                                        b.GetTransform().SetLocalPosition({0.72f, 0.72f, 0});
+                                    },
+                                    false},
+                      RestingChange{"AParentsMove",
+                                    [](auto&, Engine::SceneObject& h) {
+                                        h.GetTransform().SetLocalPosition({0.1f, 0.1f, 0});
+                                    },
+                                    false},
+                      RestingChange{"AResize",
+                                    [](Engine::SceneObject& b, auto&) {
+                                        b.GetComponent<Engine::SphereCollider>()->SetRadius(0.15f);
+                                    },
+                                    false},
+                      RestingChange{"AScale",
+                                    [](Engine::SceneObject& b, auto&) {
+                                        b.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+                                    },
+                                    false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Many colliders leaving in one frame (a level torn down) leave in one batch: no exits, the ones
+// that stay keep their pairs without a new enter, the departed are never hit, and newcomers meet
+// the survivors as usual.
+TEST(Triggers, ABatchThatLeavesTogetherEndsItsPairsAndSparesTheRest) {
+    auto tw = MakeWorld();
+    Engine::SceneObject& zone = Box(tw.World(), "Zone", {0, 0, 0}, {20, 1, 1}, true);
+    auto& log = zone.AddComponent<TriggerLog>();
+    std::vector<Engine::SceneObject*> leaving;
+    for (int i = 0; i < 40; ++i) {
+        leaving.push_back(&Box(tw.World(), "Leaving", {-9.5f + 0.45f * static_cast<float>(i), 0, 0},
+                               {0.4f, 0.4f, 0.4f}, true));
+    }
+    Box(tw.World(), "Staying", {0, 0, 0.4f}, {0.4f, 0.4f, 0.4f}, true);
+    tw.Step(2);
+    ASSERT_EQ(log.Count("Enter:Leaving"), 40);
+
+    for (Engine::SceneObject* o : leaving) {
+        tw->Destroy(*o);
+    }
+    tw.Step();  // they go at the end of this frame
+    const std::size_t before = log.Lines.size();
+    tw.Step(3);
+    const std::vector<std::string> after(log.Lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                         log.Lines.end());
+    EXPECT_EQ(after, (std::vector<std::string>{"Stay:Staying", "Stay:Staying", "Stay:Staying"}));
+    EXPECT_EQ(log.Count("Exit:Leaving"), 0);
+    EXPECT_EQ(log.Count("Enter:Staying"), 1);
+
+    auto& physics = Engine::PhysicsWorld::Of(tw.World());
+    const auto hit = physics.Raycast({{-9.5f, 5, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->Collider->GetObject().Name(), "Zone");
+
+    Box(tw.World(), "Newcomer", {5, 0, 0}, {0.4f, 0.4f, 0.4f}, true);
+    tw.Step();
+    EXPECT_EQ(log.Count("Enter:Newcomer"), 1);
 }
 
 }  // namespace

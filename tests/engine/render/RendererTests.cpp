@@ -114,12 +114,72 @@ TEST_F(RendererFixture, PassesRunInOrderAndOneRemovedDuringTheFrameDoesNotRun) {
         list.Add(Tinted({0, 0, 1, 1}));
     });
     tw.Step();
-    EXPECT_EQ(ran, (std::vector<std::string>{"scene", "first", "third"}));
+    // The overlay is built first: it decides whether the scene under it is drawn at all.
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "third", "scene"}));
     EXPECT_EQ(Last().SceneVertices, 3u);
     ASSERT_EQ(Last().Overlay.size(), 2u);
     EXPECT_EQ(Last().Overlay[0].R, 1.0f) << "overlay quads keep the order of their passes";
     EXPECT_EQ(Last().Overlay[1].B, 1.0f);
 }
+
+// Only a quad that hides every pixel (solid, opaque at both ends, square corners, the whole
+// screen) lets the renderer leave the 3D scene out; the headless screen is 540 x 960.
+struct CoverCase {
+    const char* Name;
+    OverlayQuad Quad;
+    bool Covers;
+};
+
+OverlayQuad Cover(Rect box, float alpha = 1.0f) {
+    OverlayQuad q;
+    q.Box = box;
+    q.Tint = {0.5f, 0.7f, 0.9f, alpha};
+    return q;
+}
+
+class CoveredScene : public RendererFixture, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(CoveredScene, IsLeftOutOnlyUnderAnOpaqueFullScreenQuad) {
+    Add(MeshKind::Box, {0, 1, 5});
+    renderer->AddScenePass([&](const SceneView&, std::vector<SceneVertex>& triangles) {
+        triangles.insert(triangles.end(), 3, SceneVertex{});
+    });
+    renderer->AddOverlayPass([&](OverlayList& list) { list.Add(GetParam().Quad); });
+    tw.Step();
+    EXPECT_EQ(renderer->LastFrameStats().SceneCovered, GetParam().Covers);
+    EXPECT_EQ(Last().Opaque.empty(), GetParam().Covers);
+    EXPECT_EQ(Last().SceneVertices, GetParam().Covers ? 0u : 3u);
+    EXPECT_EQ(renderer->LastFrame().HasCamera, !GetParam().Covers);
+    EXPECT_EQ(Last().Overlay.size(), 1u) << "the overlay itself is always drawn";
+}
+
+OverlayQuad Rounded() {
+    OverlayQuad q = Cover({0, 0, 540, 960});
+    q.CornerRadius = 4.0f;
+    return q;
+}
+OverlayQuad Textured() {
+    OverlayQuad q = Cover({0, 0, 540, 960});
+    q.Fill = OverlayFill::Texture;
+    q.Texture = "paper";
+    return q;
+}
+OverlayQuad FadingToTheTop() {
+    OverlayQuad q = Cover({-10, -10, 600, 1000});
+    q.Gradient = true;
+    q.TintTop = {1, 1, 1, 0.5f};
+    return q;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, CoveredScene,
+    ::testing::Values(CoverCase{"ExactlyTheScreen", Cover({0, 0, 540, 960}), true},
+                      CoverCase{"LargerThanTheScreen", Cover({-5, -5, 560, 980}), true},
+                      CoverCase{"FadingOut", Cover({0, 0, 540, 960}, 0.99f), false},
+                      CoverCase{"OnePixelShort", Cover({0, 1, 540, 959}), false},
+                      CoverCase{"RoundedCorners", Rounded(), false}, CoverCase{"ATexture", Textured(), false},
+                      CoverCase{"AGradientWithATranslucentEnd", FadingToTheTop(), false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RendererFixture, DebugTextBecomesQuadsWhateverTheCharacters) {
     renderer->AddOverlayPass([&](OverlayList& list) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -115,6 +117,32 @@ TEST(FontLoad, ATruncatedOrScrambledFileIsAnErrorOrAWorkingFont) {
     }
     EXPECT_GE(errors, 4)
         << "at least the empty, the header-only and the 1,000 and 10,000 byte files are refused";
+}
+
+// The bake on a worker gives the very atlas a bake on the spot gives; until it is done the
+// non-waiting accessor says so instead of stalling, and once done it hands out the same pixels.
+TEST(FontAtlas, ABakeOnAWorkerGivesTheAtlasABakeOnTheSpotGives) {
+    const auto onTheSpot = Font::Load(Font::DefaultPath);
+    const std::vector<std::uint8_t> expected = onTheSpot->AtlasPixels();
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(onTheSpot->AtlasWidth()) * onTheSpot->AtlasHeight());
+    EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](std::uint8_t v) { return v > 128; }), 1000)
+        << "glyphs were baked, not a blank atlas";
+
+    const auto ahead = Font::Load(Font::DefaultPath);
+    ahead->PrepareAtlas();
+    const std::uint8_t* early = ahead->AtlasPixelsIfReady();
+    EXPECT_EQ(early == nullptr, ahead->IsBaking());
+    EXPECT_EQ(ahead->AtlasPixels(), expected);
+    EXPECT_FALSE(ahead->IsBaking());
+    EXPECT_EQ(ahead->AtlasPixelsIfReady(), ahead->AtlasPixels().data());
+
+    // Never asked ahead: nothing runs, and the atlas is baked when it is asked for.
+    const auto late = Font::Load(Font::DefaultPath);
+    EXPECT_FALSE(late->IsBaking());
+    const std::uint8_t* first = late->AtlasPixelsIfReady();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, late->AtlasPixels().data());
+    EXPECT_EQ(late->AtlasPixels(), expected);
 }
 
 TEST(TextComponent, DrawsItsGlyphsOnScreenInsideItsRectangle) {

@@ -1,0 +1,29 @@
+#pragma once
+// PairCache: Bullet's hashed pair cache, with a way to let many objects leave at once in linear
+// time. Bullet walks every pair of the cache twice for each object that leaves (to clean and to
+// remove its pairs): a level of 1000 rolls torn down beside the 1000 of the next one is a million
+// steps. RemovePairsOf takes the pairs of a whole batch out in one walk; while the batch then
+// leaves (LeavingWithoutPairs), those walks are skipped, since they would find nothing.
+
+#include <btBulletCollisionCommon.h>
+
+#include <unordered_set>
+
+namespace Engine::Internal {
+
+class PairCache final : public btHashedOverlappingPairCache {
+public:
+    // Removes every pair with one of proxies in it, in one walk.
+    void RemovePairsOf(const std::unordered_set<const btBroadphaseProxy*>& proxies, btDispatcher* dispatcher);
+    // While set, removing an object walks no pairs: set it only around removing objects whose
+    // pairs RemovePairsOf has just taken out.
+    void SetLeavingWithoutPairs(bool on) { _leavingWithoutPairs = on; }
+
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+private:
+    bool _leavingWithoutPairs = false;
+};
+
+}  // namespace Engine::Internal
