@@ -11,6 +11,7 @@
 #include "UI/Windows/Win/WindowWin.h"
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
+#include "app/LevelTrialWorld.h"
 #include "app/OrderCheck.h"
 #include "app/StartUpCheck.h"
 #include "app/StickmanCheck.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -114,14 +114,8 @@ Engine::AssetHandle<T> Await(Engine::World& world, Engine::AssetSystem& assets,
 
 // Plays one level of the real game from a save that points at it; empty when it was won.
 std::string Play(const std::filesystem::path& contentDir, int level, const std::filesystem::path& dataDir) {
-    std::filesystem::create_directories(dataDir / "Data");
-    std::ofstream(dataDir / "Data" / "SaveData.json", std::ios::trunc)
-        << R"({"DataLevels":{"CurrentLevel":)" << level << R"(,"CountFinishLevel":)" << level - 1
-        << R"(},"CountCoin":0})";
     Engine::World world;
-    world.GetApplication().SetContentPath(contentDir);
-    world.GetApplication().SetPersistentDataPath(dataDir);
-    world.GetRandom().Seed(static_cast<std::uint64_t>(level));
+    PrepareLevelTrial(world, contentDir, level, dataDir);
     std::ostringstream lines;
     try {
         GameSetup::Start(world);

@@ -5,12 +5,12 @@
 #include "Gameplay/GameController.h"
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
+#include "app/LevelTrialWorld.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 namespace App::OrderCheck {
@@ -42,14 +42,8 @@ std::vector<ToiletRollBase*> RollsOf(Gameplay::GameController& controller) {
 // level stands; watches it until it finished or backed up.
 Trial Run(const std::filesystem::path& contentDir, int level, const std::filesystem::path& dataDir,
           int first) {
-    std::filesystem::create_directories(dataDir / "Data");
-    std::ofstream(dataDir / "Data" / "SaveData.json", std::ios::trunc)
-        << R"({"DataLevels":{"CurrentLevel":)" << level << R"(,"CountFinishLevel":)" << level - 1
-        << R"(},"CountCoin":0})";
     Engine::World world;
-    world.GetApplication().SetContentPath(contentDir);
-    world.GetApplication().SetPersistentDataPath(dataDir);
-    world.GetRandom().Seed(static_cast<std::uint64_t>(level));
+    PrepareLevelTrial(world, contentDir, level, dataDir);
     Trial trial;
     try {
         GameSetup::Start(world);

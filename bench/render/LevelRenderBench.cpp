@@ -9,6 +9,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
+#include "bench/render/OffscreenContext.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -37,32 +38,7 @@ using namespace Engine;
 
 constexpr int Level = 15;
 
-struct OffscreenContext {
-    SDL_Window* Window = nullptr;
-    SDL_GLContext Context = nullptr;
-    bool Open(int width, int height) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        Window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL);
-        Context = Window != nullptr ? SDL_GL_CreateContext(Window) : nullptr;
-        return Context != nullptr;
-    }
-    ~OffscreenContext() {
-        if (Context != nullptr) {
-            SDL_GL_DeleteContext(Context);
-        }
-        if (Window != nullptr) {
-            SDL_DestroyWindow(Window);
-        }
-        SDL_Quit();
-    }
-};
+using Bench::OffscreenContext;
 
 // The game started at Level with a save of its own, stepped until the level is built and at rest.
 struct LevelSession {

@@ -2,6 +2,7 @@
 // offscreen. Goal: at most 8 ms a frame, so 60 frames per second hold without a GPU.
 // UNROLL_BENCH_SCREENSHOT=file.png writes the scene once, to see what is being measured.
 
+#include "bench/render/OffscreenContext.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -25,32 +26,7 @@ using namespace Engine;
 constexpr int Width = 540;
 constexpr int Height = 960;
 
-struct OffscreenContext {
-    SDL_Window* Window = nullptr;
-    SDL_GLContext Context = nullptr;
-    bool Open() {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        Window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL);
-        Context = Window != nullptr ? SDL_GL_CreateContext(Window) : nullptr;
-        return Context != nullptr;
-    }
-    ~OffscreenContext() {
-        if (Context != nullptr) {
-            SDL_GL_DeleteContext(Context);
-        }
-        if (Window != nullptr) {
-            SDL_DestroyWindow(Window);
-        }
-        SDL_Quit();
-    }
-};
+using Bench::OffscreenContext;
 
 // A level-like table: rolls of paper standing and lying in a grid, a few boxes and balls.
 void BuildScene(World& world) {
@@ -102,7 +78,7 @@ void BuildScene(World& world) {
 
 void BM_RenderFrame60LitMeshes(benchmark::State& state) {
     OffscreenContext gl;
-    if (!gl.Open()) {
+    if (!gl.Open(Width, Height)) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
