@@ -254,7 +254,7 @@ void MuteButton(ShellBuilder& b, int parent, Json rect) {
 
 // A coin: a darker rim, a gold face with a fine groove inside its edge, a raised bar in the middle
 // lit from the upper left, and a shine: it reads as struck metal, not as a yellow dot.
-void CoinIcon(ShellBuilder& b, int parent, Json rect, float size) {
+int CoinIcon(ShellBuilder& b, int parent, Json rect, float size) {
     const std::size_t icon = b.Object(b.NextId(), "Coin", parent);
     const int iconId = b.At(icon)["id"].get<int>();
     b.Add(icon, std::move(rect));
@@ -266,17 +266,33 @@ void CoinIcon(ShellBuilder& b, int parent, Json rect, float size) {
              CoinLightColor);
     IconPart(b, iconId, "Emboss", size * 0.12f, size * 0.34f, size * 0.01f, -size * 0.01f, 0, CoinRimColor);
     IconPart(b, iconId, "Shine", size * 0.1f, size * 0.24f, -size * 0.24f, size * 0.2f, -40, CoinLightColor);
+    return iconId;
 }
 
-// The coin total of the play screen, under the level label.
+// The coin total of the play screen, under the level label. A finished roll's coin flies from the
+// top of its rise onto the pill's coin, with a little wind-up before it darts off; the pill swells
+// about its centre as each one lands.
 void CoinPill(ShellBuilder& b, int parent) {
     const std::size_t pill = b.Object(b.NextId(), "Coin Pill", parent);
     const int pillId = b.At(pill)["id"].get<int>();
     const int label = b.NextId();
-    b.Add(pill, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {300, 96}, {0, -200}));
+    b.Add(pill, Rect({0.5, 1}, {0.5, 1}, {0.5, 0.5}, {300, 96}, {0, -248}));
     b.Add(pill, Image(PanelColor, 48));
-    b.Add(pill, Json{{"type", "CoinCounter"}, {"_text", label}});
-    CoinIcon(b, pillId, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {76, 76}, {12, 0}), 76);
+    const int icon = CoinIcon(b, pillId, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {76, 76}, {12, 0}), 76);
+    // The flying coin is the 96-pixel coin of the win window: it appears a little larger than the
+    // roll's coin it takes over from and lands at the size of the pill's 76-pixel coin.
+    b.Add(pill, Json{{"type", "CoinCounter"},
+                     {"_text", label},
+                     {"_prefabCoin", CoinIconAddress},
+                     {"_target", icon},
+                     {"_durationSpawn", 0.12},
+                     {"_durationFly", 0.5},
+                     {"_easeFly", "InBack"},
+                     {"_scaleSpawn", 1.1},
+                     {"_scaleLand", 76.0 / 96.0},
+                     {"_punchScale", 1.18},
+                     {"_durationPunch", 0.22},
+                     {"_soundLand", LevelSounds::CoinTick}});
     const std::size_t count = b.Object(b.NextId(), "Count", pillId);
     b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-120, -16}, {40, 0}));
     Json t = Label("0", 56, InkColor);
@@ -288,7 +304,7 @@ void CoinPill(ShellBuilder& b, int parent) {
 // distance for the screen's shape, so only the angles and the lens are authored here. Turned a
 // little about the vertical, so the rolls show their round ends and the holes of their cores.
 constexpr float GameViewPitch = 52.0f;
-constexpr float GameViewYaw = -15.0f;
+constexpr float GameViewYaw = -10.0f;
 constexpr float FieldOfView = 52.0f;
 // The opening view looks at the rolls from lower down, then rises to the game view.
 constexpr float OpeningPitch = 24.0f;
@@ -352,7 +368,7 @@ struct Cameras {
 // The two views of the level and the switch between them. The opening view is live at once (it
 // cuts in, so a new level never blends from the last one); after the wait the game view takes
 // over and the camera rises to it.
-Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls) {
+Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls, const PlayArea& area) {
     const int opening = b.NextId();
     const int game = b.NextId();
     const std::size_t o = b.Object(b.NextId(), "Cameras", root);
@@ -371,9 +387,13 @@ Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls) {
                       {"_blendTime", 0.0}});
     b.Add(start, Fit(rolls, Json::array({0.04, 0.06}), Json::array({0.04, 0.16})));
 
-    // The table with its front edge, and above it room for stacked rolls and the cabins of the
-    // stick figures, clear of the level label at the top.
-    const Box table{Json::array({0, 0.75, 0}), Json::array({9, 2.5, 13})};
+    // The part of the table the level is played on, down to the table top's front edge, and
+    // above it the rolls on their supports and the cabins of the stick figures.
+    constexpr float TableFront = -0.5f;
+    const Box played{
+        Json::array(
+            {(area.Min.x + area.Max.x) / 2, (TableFront + area.Max.y) / 2, (area.Min.z + area.Max.z) / 2}),
+        Json::array({area.Max.x - area.Min.x, area.Max.y - TableFront, area.Max.z - area.Min.z})};
     const std::size_t view = b.Object(b.NextId(), "Game View", cameras);
     b.At(view)["active"] = false;
     b.At(view)["transform"] = Json{{"rotation", Json::array({GameViewPitch, GameViewYaw, 0})}};
@@ -382,8 +402,9 @@ Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls) {
                      {"_priority", 20},
                      {"_fieldOfView", FieldOfView},
                      {"_blendTime", RiseTime}});
-    // The level label and the buttons take 190 of the canvas's 1440 mean reference pixels.
-    b.Add(view, Fit(table, Json::array({0.025, 0.035}), Json::array({0.025, 0.15})));
+    // The level label, the buttons and the coin pill under them take 296 of the canvas's 1440
+    // mean reference pixels.
+    b.Add(view, Fit(played, Json::array({0.03, 0.035}), Json::array({0.03, 0.22})));
     return Cameras{b.At(view)["id"].get<int>()};
 }
 
@@ -434,7 +455,7 @@ int AddWinConfetti(ShellBuilder& b, int gameView) {
 
 }  // namespace
 
-void AddLevelShell(Json& levelTemplate) {
+void AddLevelShell(Json& levelTemplate, const PlayArea& playArea) {
     Json& objects = levelTemplate["objects"];
     if (objects.empty()) {
         throw std::runtime_error("the level template has no root");
@@ -460,7 +481,7 @@ void AddLevelShell(Json& levelTemplate) {
         effects.push_back(effect);
     }
 
-    const Cameras cameras = AddCameras(b, root, RollsBox(objects, rollsController));
+    const Cameras cameras = AddCameras(b, root, RollsBox(objects, rollsController), playArea);
     const int winConfetti = AddWinConfetti(b, cameras.GameView);
 
     // The canvas and its three windows, in the order they draw.

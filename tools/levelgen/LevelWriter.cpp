@@ -269,14 +269,16 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_castShadow", false},
                                    {"_material", Material(CoreColor, "paper", Json::array({1, 1}))}});
 
+    // A quick hop up out of the roll: as it starts to shrink at the top, the play screen's coin
+    // takes over there and flies to the total, landing before the win window opens.
     Json& k = b.Object(coin, "Coin", model, Transform(Vec(0, G::Radius + 0.8f, 0)));
     k["components"].push_back(Json{{"type", "Coin"},
                                    {"id", coinComponent},
                                    {"_model", disc},
-                                   {"_durationAnim", 1.2},
-                                   {"_durationScale", 0.3},
-                                   {"_animHeight", 3.5},
-                                   {"_animRotationSpeed", 3.0},
+                                   {"_durationAnim", 0.5},
+                                   {"_durationScale", 0.15},
+                                   {"_animHeight", 2.2},
+                                   {"_animRotationSpeed", 1.5},
                                    {"_sound", LevelSounds::Coin}});
     Json& d = b.Object(disc, "Disc", coin);
     d["active"] = false;
@@ -349,7 +351,7 @@ Json WriteLevelTemplate(const LevelRow& level, std::vector<Motion>& motions) {
     WriteBlocks(b, root, level);
     Json levelTemplate = b.Build();
     AddStickmen(levelTemplate, level);
-    AddLevelShell(levelTemplate);
+    AddLevelShell(levelTemplate, PlayAreaOf(level));
     AddTutorial(levelTemplate, level);
     return levelTemplate;
 }
