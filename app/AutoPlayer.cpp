@@ -43,6 +43,15 @@ Gameplay::BaseToiletRoll::ToiletRollsController* RollsOf(Gameplay::GameControlle
     return controller.GetObject().GetComponentInChildren<Gameplay::BaseToiletRoll::ToiletRollsController>();
 }
 
+// A little above the middle of the roll's body, where it shows from the camera.
+Engine::Vec2 TapPointOf(Engine::Camera& camera, Gameplay::BaseToiletRoll::ToiletRollBase& roll) {
+    Engine::SceneObject& body =
+        roll.GetObject().ChildCount() > 0 ? roll.GetObject().ChildAt(0) : roll.GetObject();
+    const Engine::Vec3 screen =
+        camera.WorldToScreenPoint(body.GetTransform().Position() + Engine::Vec3(0, 0.25f, 0));
+    return {screen.x, screen.y};
+}
+
 }  // namespace
 
 Gameplay::GameController* AutoPlayer::FindController(Engine::World& world) {
@@ -98,6 +107,40 @@ Gameplay::BaseToiletRoll::ToiletRollBase* AutoPlayer::StepTarget(Gameplay::GameC
         return nullptr;
     }
     return target;
+}
+
+Gameplay::BaseToiletRoll::ToiletRollBase* AutoPlayer::ChooseRoll(Gameplay::GameController& controller,
+                                                                 const std::set<const void*>& skip) {
+    using Gameplay::BaseToiletRoll::ToiletRollBase;
+    ToiletRollBase* next = StepTarget(controller);
+    if (next != nullptr) {
+        return next;
+    }
+    for (const auto& ref : RollsOf(controller)->ToiletRolls()) {
+        ToiletRollBase* roll = ref.Get();
+        if (roll == nullptr || roll->IsFinish() || roll->IsRolling() || !roll->IsActiveClick() ||
+            skip.contains(roll)) {
+            continue;
+        }
+        if (next == nullptr ||
+            roll->GetTransform().LocalPosition().y > next->GetTransform().LocalPosition().y) {
+            next = roll;
+        }
+    }
+    return next;
+}
+
+std::optional<Engine::Vec2> AutoPlayer::NextTapPoint(Engine::World& world) {
+    Gameplay::GameController* controller = FindController(world);
+    Engine::Camera* camera = Engine::Camera::Main(world);
+    if (controller == nullptr || camera == nullptr || RollsOf(*controller) == nullptr) {
+        return std::nullopt;
+    }
+    auto* roll = ChooseRoll(*controller, {});
+    if (roll == nullptr) {
+        return std::nullopt;
+    }
+    return TapPointOf(*camera, *roll);
 }
 
 void AutoPlayer::Finish(bool failed, const std::string& why) {
@@ -228,33 +271,17 @@ void AutoPlayer::Play(Gameplay::GameController& controller) {
         _waitUntil = now + SettleAfterBackUp;
         return;
     }
-    ToiletRollBase* next = StepTarget(controller);
-    for (int pass = 0; pass < 2 && next == nullptr; ++pass) {
-        for (const auto& ref : rolls) {
-            ToiletRollBase* roll = ref.Get();
-            if (roll == nullptr || roll->IsFinish() || roll->IsRolling() || !roll->IsActiveClick() ||
-                _backedUp.contains(roll)) {
-                continue;
-            }
-            if (next == nullptr ||
-                roll->GetTransform().LocalPosition().y > next->GetTransform().LocalPosition().y) {
-                next = roll;
-            }
-        }
-        if (next == nullptr) {
-            _backedUp.clear();  // every resting roll backed up once: try them all again
-        }
+    ToiletRollBase* next = ChooseRoll(controller, _backedUp);
+    if (next == nullptr && !_backedUp.empty()) {
+        _backedUp.clear();  // every resting roll backed up once: try them all again
+        next = ChooseRoll(controller, _backedUp);
     }
     Engine::Camera* camera = Engine::Camera::Main(_world);
     if (next == nullptr || camera == nullptr) {
         return;
     }
-    // A little above the middle of the roll's body, where it shows from the camera.
-    Engine::SceneObject& body =
-        next->GetObject().ChildCount() > 0 ? next->GetObject().ChildAt(0) : next->GetObject();
-    const Engine::Vec3 screen =
-        camera->WorldToScreenPoint(body.GetTransform().Position() + Engine::Vec3(0, 0.25f, 0));
-    Engine::Input::Of(_world).ScriptTap(_world.GetTime().FrameCount() + 1, {screen.x, screen.y});
+    const Engine::Vec2 screen = TapPointOf(*camera, *next);
+    Engine::Input::Of(_world).ScriptTap(_world.GetTime().FrameCount() + 1, screen);
     _tapped = next;
     _tapFrames = 0;
 }

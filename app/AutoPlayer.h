@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,8 +59,15 @@ public:
     // The roll that the level's waiting tutorial step wants tapped, while a tap can start it;
     // nullptr when no step waits.
     static Gameplay::BaseToiletRoll::ToiletRollBase* StepTarget(Gameplay::GameController& controller);
+    // Where the player taps next to play on, in screen pixels from the lower-left corner: the roll
+    // the waiting tutorial step wants, else the highest resting roll that takes taps. Nothing while
+    // no level stands or no roll can be tapped. The browser test taps there (web/WebMain.cpp).
+    static std::optional<Engine::Vec2> NextTapPoint(Engine::World& world);
 
 private:
+    // The roll to tap next, leaving out those in skip (rolls that backed up); nullptr when none.
+    static Gameplay::BaseToiletRoll::ToiletRollBase* ChooseRoll(Gameplay::GameController& controller,
+                                                                const std::set<const void*>& skip);
     void Frame();
     void Play(Gameplay::GameController& controller);
     bool WinWindowOpen(Gameplay::GameController& controller) const;

@@ -118,6 +118,13 @@ void WebGame::Frame() {
     End(exitCode);
 }
 
+std::optional<Engine::Vec2> WebGame::NextTapPoint() const {
+    if (_ended || !_world) {
+        return std::nullopt;
+    }
+    return App::AutoPlayer::NextTapPoint(*_world);
+}
+
 void WebGame::End(int exitCode) {
     _ended = true;
     _runner.reset();

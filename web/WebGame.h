@@ -9,7 +9,10 @@
 #include "app/HostOptions.h"
 #include "web/WebHost.h"
 
+#include "engine/core/Math.h"
+
 #include <memory>
+#include <optional>
 
 namespace Engine {
 class World;
@@ -33,6 +36,9 @@ public:
     // One frame; ends the run when the frame runner says it is over.
     void Frame();
     bool Ended() const { return _ended; }
+    // Where the player would tap next (AutoPlayer::NextTapPoint): screen pixels from the canvas's
+    // lower-left corner; nothing while no roll can be tapped or the run has ended.
+    std::optional<Engine::Vec2> NextTapPoint() const;
 
 private:
     void End(int exitCode);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/FontLibrary.h"
 #include "web/BrowserStorage.h"
 
 #include <emscripten/html5.h>
@@ -15,6 +16,11 @@ WebHost::~WebHost() {
 bool WebHost::Open(Engine::World& world, std::string& error) {
     if (!GlHost::Open(world, error)) {
         return false;
+    }
+    // No worker to bake the font atlases on: each glyph is baked when text first shows it, so
+    // the first screen pays for its few dozen glyphs rather than for every one of two fonts.
+    if (auto* fonts = world.FindModule<Engine::FontLibrary>()) {
+        fonts->SetBakeOnDemand(true);
     }
     _world = &world;
     emscripten_set_visibilitychange_callback(

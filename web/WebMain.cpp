@@ -27,7 +27,24 @@ void RunFrame(void* game) {
     }
 }
 
+EM_JS(void, TellTapPoint, (float x, float y), { Module.unrollTapPointFound = {x : x, y : y}; });
+
+// Lives as long as the page: the browser calls its frames after main has returned.
+std::unique_ptr<Web::WebGame> TheGame;
+
 }  // namespace
+
+// For the page's own script (Module.unrollTapPoint in web/pre.js): where the player would tap
+// next, so that a test plays through the touch path without knowing where the camera puts the
+// rolls. Writes the point to Module.unrollTapPointFound; 0 when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE int unroll_next_tap_point() {
+    const auto point = TheGame ? TheGame->NextTapPoint() : std::nullopt;
+    if (!point) {
+        return 0;
+    }
+    TellTapPoint(point->x, point->y);
+    return 1;
+}
 
 int main() {
     App::HostOptions options;
@@ -38,11 +55,10 @@ int main() {
     Engine::Log::ParseLevel(options.LogLevel, level);
     Engine::Log::SetLevel(level);
 
-    // Lives as long as the page: the browser calls its frames after main has returned.
-    static auto game = std::make_unique<Web::WebGame>(options);
-    if (!game->Start()) {
+    TheGame = std::make_unique<Web::WebGame>(options);
+    if (!TheGame->Start()) {
         return 0;
     }
-    emscripten_set_main_loop_arg(RunFrame, game.get(), 0, false);
+    emscripten_set_main_loop_arg(RunFrame, TheGame.get(), 0, false);
     return 0;
 }

@@ -67,3 +67,18 @@ function unrollFlushStorage() {
     }
   });
 }
+
+// Where the player would tap next, in the page's CSS pixels (what a touch event carries), or null
+// while no roll can be tapped. The game answers in the canvas's pixels from its lower-left corner.
+Module.unrollTapPoint = function () {
+  if (!Module._unroll_next_tap_point || !Module._unroll_next_tap_point()) {
+    return null;
+  }
+  var point = Module.unrollTapPointFound;
+  var canvas = Module.canvas;
+  var box = canvas.getBoundingClientRect();
+  return {
+    x: box.left + point.x * box.width / canvas.width,
+    y: box.top + (canvas.height - point.y) * box.height / canvas.height,
+  };
+};

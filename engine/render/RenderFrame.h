@@ -67,12 +67,14 @@ enum class OverlayFill : std::uint8_t {
 };
 
 // A one-channel image the backend uploads on first use and keeps, by Key, while it lives: a
-// font's glyph atlas. Key must stay the same object's for the backend's life.
+// font's glyph atlas. Key must stay the same object's for the backend's life; a new Version
+// (pixels that changed: glyphs baked as text needs them) makes the backend upload it again.
 struct AlphaAtlas {
     const void* Key = nullptr;
     int Width = 0;
     int Height = 0;
     const std::uint8_t* Pixels = nullptr;  // Width * Height bytes, row 0 first
+    std::uint32_t Version = 0;
 };
 
 struct OverlayQuad {

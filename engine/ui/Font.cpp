@@ -262,10 +262,11 @@ std::shared_ptr<const Font> Font::FromMemory(const std::filesystem::path& name,
         const auto [px, py] = places[i];
         m.G.UvMin = {static_cast<float>(px) / AtlasWidth, static_cast<float>(py) / height};
         m.G.UvMax = {static_cast<float>(px + m.W) / AtlasWidth, static_cast<float>(py + m.H) / height};
-        font->_glyphs.push_back(m.G);
         if (m.G.HasBitmap) {
+            m.G.Place = static_cast<std::int32_t>(font->_places.size());
             font->_places.push_back({m.G.Index, px, py, m.W, m.H, m.Left, m.Top});
         }
+        font->_glyphs.push_back(m.G);
     }
     std::sort(font->_glyphs.begin(), font->_glyphs.end(),
               [](const Glyph& a, const Glyph& b) { return a.Codepoint < b.Codepoint; });
@@ -278,9 +279,46 @@ std::shared_ptr<const Font> Font::FromMemory(const std::filesystem::path& name,
 
 namespace {
 
+// Bakes one glyph's distance field into its place in an atlas width pixels wide, with a face sized
+// to BakeSize whose library has the field's spread set. A glyph FreeType cannot render stays blank.
+template <class Place>
+void BakeGlyph(FT_Face face, const Place& place, std::vector<std::uint8_t>& atlas, int width) {
+    // The outline is rasterised first and the distance field made from that coverage (FreeType's
+    // bitmap-to-field renderer): about a third of the time of the field straight from the
+    // outline, and the same edges (the two differ by at most a few steps of 255 in the field).
+    if (FT_Load_Glyph(face, place.Index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) {
+        return;  // the glyph stays blank
+    }
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr) {
+        return;
+    }
+    // FreeType's box and the measured one should agree; place by its own corner and copy only
+    // what falls inside the measured box.
+    const int dx = face->glyph->bitmap_left - place.Left;
+    const int dy = place.Top - face->glyph->bitmap_top;
+    const int rows = static_cast<int>(bitmap.rows);
+    const int cols = static_cast<int>(bitmap.width);
+    for (int row = 0; row < rows; ++row) {
+        const int to = row + dy;
+        if (to < 0 || to >= place.H) {
+            continue;
+        }
+        const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        for (int col = 0; col < cols; ++col) {
+            const int tx = col + dx;
+            if (tx >= 0 && tx < place.W) {
+                atlas[static_cast<std::size_t>(place.Y + to) * width + place.X + tx] = src[col];
+            }
+        }
+    }
+}
+
 // Bakes the distance fields of places into an atlas of width x height, with a FreeType library and
 // face of its own on the font's bytes: a face is not to be shared between threads, and the main
-// thread keeps using its own for kerning. A glyph FreeType cannot render stays blank.
+// thread keeps using its own for kerning.
 template <class Place>
 std::vector<std::uint8_t> BakeAtlas(const std::vector<unsigned char>& data, const std::vector<Place>& places,
                                     int width, int height) {
@@ -302,33 +340,7 @@ std::vector<std::uint8_t> BakeAtlas(const std::vector<unsigned char>& data, cons
         return atlas;
     }
     for (const Place& place : places) {
-        if (FT_Load_Glyph(face, place.Index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) {
-            continue;  // the glyph stays blank
-        }
-        const FT_Bitmap& bitmap = face->glyph->bitmap;
-        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr) {
-            continue;
-        }
-        // FreeType's box and the measured one should agree; place by its own corner and copy only
-        // what falls inside the measured box.
-        const int dx = face->glyph->bitmap_left - place.Left;
-        const int dy = place.Top - face->glyph->bitmap_top;
-        const int rows = static_cast<int>(bitmap.rows);
-        const int cols = static_cast<int>(bitmap.width);
-        for (int row = 0; row < rows; ++row) {
-            const int to = row + dy;
-            if (to < 0 || to >= place.H) {
-                continue;
-            }
-            const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-            for (int col = 0; col < cols; ++col) {
-                const int tx = col + dx;
-                if (tx >= 0 && tx < place.W) {
-                    atlas[static_cast<std::size_t>(place.Y + to) * width + place.X + tx] = src[col];
-                }
-            }
-        }
+        BakeGlyph(face, place, atlas, width);
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
@@ -337,7 +349,45 @@ std::vector<std::uint8_t> BakeAtlas(const std::vector<unsigned char>& data, cons
 
 }  // namespace
 
+void Font::BakeWanted(bool everything) const {
+    if (_placeState.empty()) {
+        _placeState.assign(_places.size(), 0);
+    }
+    if (_atlas.empty()) {
+        _atlas.assign(static_cast<std::size_t>(_atlasWidth) * _atlasHeight, 0);
+    }
+    if (everything) {
+        _wanted.clear();
+        for (std::size_t i = 0; i < _places.size(); ++i) {
+            if (_placeState[i] != 2) {
+                _wanted.push_back(static_cast<std::int32_t>(i));
+            }
+        }
+    }
+    if (_wanted.empty()) {
+        return;
+    }
+    // The font's own face: on demand means one thread, and it is sized for the bake already.
+    for (const std::int32_t i : _wanted) {
+        BakeGlyph(_backend->Face, _places[static_cast<std::size_t>(i)], _atlas, _atlasWidth);
+        _placeState[static_cast<std::size_t>(i)] = 2;
+    }
+    _wanted.clear();
+    ++_version;
+    _baked =
+        std::all_of(_placeState.begin(), _placeState.end(), [](std::uint8_t state) { return state == 2; });
+}
+
 void Font::PrepareAtlas() const {
+    if (_onDemand) {
+        return;
+    }
+#ifdef UNROLL_NO_THREADS
+    // No worker to bake on (the browser build): the bake waits for AtlasPixels. Not even an attempt
+    // at std::async here: when its thread cannot start, the state libc++ made for it waits in its
+    // destructor for that thread to finish, which never comes, and the page hangs.
+    return;
+#else
     if (_baked || _bake.valid()) {
         return;
     }
@@ -347,6 +397,7 @@ void Font::PrepareAtlas() const {
     } catch (const std::system_error&) {
         // No thread to be had: AtlasPixels bakes on the caller's thread when it is asked.
     }
+#endif
 }
 
 bool Font::IsBaking() const {
@@ -354,11 +405,19 @@ bool Font::IsBaking() const {
 }
 
 const std::uint8_t* Font::AtlasPixelsIfReady() const {
+    if (_onDemand && !_baked && !_bake.valid()) {
+        BakeWanted(false);
+        return _atlas.data();
+    }
     return IsBaking() ? nullptr : AtlasPixels().data();
 }
 
 const std::vector<std::uint8_t>& Font::AtlasPixels() const {
     if (_baked) {
+        return _atlas;
+    }
+    if (!_placeState.empty() && !_bake.valid()) {
+        BakeWanted(true);  // the rest of an atlas that began on demand
         return _atlas;
     }
     _atlas = _bake.valid() ? _bake.get() : BakeAtlas(_backend->Data, _places, _atlasWidth, _atlasHeight);
@@ -428,6 +487,16 @@ std::vector<GlyphQuad> Font::Layout(std::string_view text, float size, Rect box,
         const float baseline = blockTop - Ascent(size) - LineHeight(size) * static_cast<float>(l);
         for (std::size_t i = 0; i < line.size(); ++i) {
             const Glyph& g = Find(line[i]);
+            if (_onDemand && !_baked && g.Place >= 0) {
+                if (_placeState.empty()) {
+                    _placeState.assign(_places.size(), 0);
+                }
+                std::uint8_t& state = _placeState[static_cast<std::size_t>(g.Place)];
+                if (state == 0) {
+                    state = 1;
+                    _wanted.push_back(g.Place);
+                }
+            }
             if (g.HasBitmap) {
                 const Vec2 min = Vec2(pen, baseline) + g.Offset * size;
                 quads.push_back({{min.x, min.y, g.Extent.x * size, g.Extent.y * size}, g.UvMin, g.UvMax});

@@ -76,6 +76,7 @@ public:
     const std::vector<std::uint8_t>& AtlasPixels() const;
     // Starts the bake on a worker thread unless it is baked or baking (a host that will draw text
     // asks as soon as the font loads, so the first frames are not held up by some 200 ms of it).
+    // Does nothing in a build without threads (UNROLL_NO_THREADS).
     void PrepareAtlas() const;
     // nullptr while a bake started by PrepareAtlas still runs (text drawn through this shows a
     // few frames late instead of stalling a frame); otherwise the atlas, baked here if nobody
@@ -83,6 +84,15 @@ public:
     const std::uint8_t* AtlasPixelsIfReady() const;
     // Whether a bake is running on a worker right now.
     bool IsBaking() const;
+    // From now on the atlas fills glyph by glyph: AtlasPixelsIfReady bakes the glyphs Layout has
+    // placed since it was last asked, and a glyph no text uses is never baked; AtlasPixels still
+    // gives the whole atlas. For a build without threads, where the whole bake would hold up the
+    // first frame (a third of a second in a browser) for glyphs the screen does not show. Main
+    // thread only; PrepareAtlas does nothing once this is on.
+    void BakeOnDemand() const { _onDemand = true; }
+    // Grows each time the atlas's pixels change after they were first handed out (a glyph baked
+    // on demand): whoever keeps a copy of the atlas takes it again when this moves.
+    std::uint32_t AtlasVersion() const { return _version; }
 
 private:
     struct Glyph {
@@ -94,6 +104,7 @@ private:
         Vec2 UvMin{0.0f};
         Vec2 UvMax{0.0f};
         bool HasBitmap = false;
+        std::int32_t Place = -1;  // its entry in _places, when it has a bitmap
     };
     struct Backend;
 
@@ -101,6 +112,8 @@ private:
     const Glyph& Find(std::uint32_t codepoint) const;
     float LineWidth(std::span<const std::uint32_t> line, float size) const;
     float Kerning(std::uint32_t a, std::uint32_t b) const;
+    // Bakes the glyphs asked for on demand that are not baked yet (all of them with everything).
+    void BakeWanted(bool everything) const;
 
     std::filesystem::path _path;
     std::unique_ptr<Backend> _backend;
@@ -124,6 +137,10 @@ private:
     std::vector<Place> _places;  // where each glyph's field goes in the atlas
     mutable std::vector<std::uint8_t> _atlas;
     mutable bool _baked = false;
+    mutable bool _onDemand = false;
+    mutable std::vector<std::uint8_t> _placeState;  // on demand: 0 not asked, 1 asked, 2 baked
+    mutable std::vector<std::int32_t> _wanted;      // on demand: places asked for and not baked
+    mutable std::uint32_t _version = 0;
     // Last, so that it is destroyed first: its destructor waits for a bake still reading _backend
     // and _places. Main thread only, like _atlas; the worker touches neither.
     mutable std::future<std::vector<std::uint8_t>> _bake;

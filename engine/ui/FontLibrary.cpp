@@ -34,11 +34,17 @@ void FontLibrary::WaitForAtlases() const {
     }
 }
 
+void FontLibrary::Prepare(const Font& font) const {
+    if (_bakeOnDemand) {
+        font.BakeOnDemand();
+    } else if (_prepareAtlases) {
+        font.PrepareAtlas();
+    }
+}
+
 std::shared_ptr<const Font> FontLibrary::Get(const std::filesystem::path& path) {
     if (auto font = TryLoad(path)) {
-        if (_prepareAtlases) {
-            font->PrepareAtlas();
-        }
+        Prepare(*font);
         return font;
     }
     const std::filesystem::path fallback(Font::DefaultPath);
@@ -46,8 +52,8 @@ std::shared_ptr<const Font> FontLibrary::Get(const std::filesystem::path& path) 
         return nullptr;
     }
     auto font = TryLoad(fallback);
-    if (font && _prepareAtlases) {
-        font->PrepareAtlas();
+    if (font) {
+        Prepare(*font);
     }
     // Remembered under the broken path too, so the error above is the only line about it.
     _fonts[path] = font;

@@ -30,6 +30,9 @@ public:
     // its atlas on a worker thread as it loads, and text shows once the bake is done. Off (the
     // default), a world that never draws never bakes.
     void SetPrepareAtlases(bool prepare) { _prepareAtlases = prepare; }
+    // A host without threads sets this instead: every font then bakes its glyphs as text first
+    // lays them out (Font::BakeOnDemand), so a screen pays for the glyphs it shows.
+    void SetBakeOnDemand(bool onDemand) { _bakeOnDemand = onDemand; }
     // Waits for every bake still running (a run with a fixed frame time draws the same frames on
     // every machine, so text may not race them).
     void WaitForAtlases() const;
@@ -37,9 +40,12 @@ public:
 private:
     // The font at path, or nullptr after logging why not (once per path).
     std::shared_ptr<const Font> TryLoad(const std::filesystem::path& path);
+    // Starts the font's atlas the way this library was told to.
+    void Prepare(const Font& font) const;
 
     std::map<std::filesystem::path, std::shared_ptr<const Font>> _fonts;  // nullptr: cannot be used
     bool _prepareAtlases = false;
+    bool _bakeOnDemand = false;
 };
 
 }  // namespace Engine

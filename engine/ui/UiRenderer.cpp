@@ -56,7 +56,7 @@ void UiRenderer::Submit(OverlayList& list) {
                     continue;
                 }
                 out.Fill = OverlayFill::Glyphs;
-                out.Atlas = {&font, font.AtlasWidth(), font.AtlasHeight(), pixels};
+                out.Atlas = {&font, font.AtlasWidth(), font.AtlasHeight(), pixels, font.AtlasVersion()};
                 break;
             }
         }

@@ -1,7 +1,8 @@
 // The real game on the screens a player may have: once the opening move has risen to the game
 // view, everything the level is played with (every roll from its resting place to the end of its
 // run, the stick figures' cabins) is on screen, clear of the HUD, and the HUD is clear of the
-// insets; taps reach the rolls while the camera is still moving.
+// insets; taps reach the rolls while the camera is still moving; the point the automated player
+// names for its next tap is on a roll that takes it.
 
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,6 +227,28 @@ TEST(Opening, ATapDuringTheCameraMoveReachesTheRollUnderTheFinger) {
     Engine::Input::Of(game.Tw.World()).ScriptTap(game.Tw->GetTime().FrameCount() + 1, {screen.x, screen.y});
     game.Tw.Step(3);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(Opening, TheNextTapPointIsWhereARollTakesTheTap) {
+    Game game(540, 960, {});
+    ASSERT_TRUE(game.StepUntil([&] { return game.AtGameView(); }))
+        << "the camera never reached the game view";
+    int clicks = 0;
+    for (auto* roll : game.Rolls()) {
+        roll->OnClick.Subscribe([&clicks] { ++clicks; });
+    }
+    const std::optional<Engine::Vec2> point = App::AutoPlayer::NextTapPoint(game.Tw.World());
+    ASSERT_TRUE(point.has_value());
+    EXPECT_TRUE(point->x > 0.0f && point->x < 540.0f && point->y > 0.0f && point->y < 960.0f)
+        << point->x << ", " << point->y;
+    Engine::Input::Of(game.Tw.World()).ScriptTap(game.Tw->GetTime().FrameCount() + 1, *point);
+    game.Tw.Step(3);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Opening, ThereIsNoTapPointBeforeALevelStands) {
+    Testing::TestWorld tw;
+    EXPECT_FALSE(App::AutoPlayer::NextTapPoint(tw.World()).has_value());
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -143,6 +145,60 @@ TEST(FontAtlas, ABakeOnAWorkerGivesTheAtlasABakeOnTheSpotGives) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, late->AtlasPixels().data());
     EXPECT_EQ(late->AtlasPixels(), expected);
+}
+
+// The pixels of the atlas inside the fields of text's glyphs, as laid out by font.
+std::vector<std::uint8_t> FieldsOf(const Font& font, const std::vector<std::uint8_t>& atlas,
+                                   std::string_view text) {
+    std::vector<std::uint8_t> out;
+    for (const Engine::GlyphQuad& q :
+         font.Layout(text, 40.0f, {0, 0, 400, 100}, TextAlignment::MiddleCenter)) {
+        const int x0 = static_cast<int>(std::lround(q.UvMin.x * static_cast<float>(font.AtlasWidth())));
+        const int x1 = static_cast<int>(std::lround(q.UvMax.x * static_cast<float>(font.AtlasWidth())));
+        const int y0 = static_cast<int>(std::lround(q.UvMin.y * static_cast<float>(font.AtlasHeight())));
+        const int y1 = static_cast<int>(std::lround(q.UvMax.y * static_cast<float>(font.AtlasHeight())));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                out.push_back(atlas[static_cast<std::size_t>(y) * font.AtlasWidth() + x]);
+            }
+        }
+    }
+    return out;
+}
+
+// On demand the atlas holds the glyphs text has laid out, each exactly as the whole bake makes it,
+// and nothing of the others until they are laid out; each bake moves the version, so a renderer
+// knows to upload again, and asking for the whole atlas fills in the rest.
+TEST(FontAtlas, OnDemandBakesTheGlyphsLaidOutAsTheWholeBakeDoes) {
+    const auto whole = Font::Load(Font::DefaultPath);
+    const std::vector<std::uint8_t> expected = whole->AtlasPixels();
+
+    const auto font = Font::Load(Font::DefaultPath);
+    font->BakeOnDemand();
+    font->PrepareAtlas();  // no worker once on demand
+    EXPECT_FALSE(font->IsBaking());
+    font->Layout("Level", 40.0f, {0, 0, 400, 100}, TextAlignment::MiddleCenter);
+    const std::uint8_t* pixels = font->AtlasPixelsIfReady();
+    ASSERT_NE(pixels, nullptr);
+    const std::vector<std::uint8_t> now(pixels, pixels + expected.size());
+    const std::uint32_t first = font->AtlasVersion();
+    EXPECT_GT(first, 0u);
+    EXPECT_EQ(FieldsOf(*font, now, "Level"), FieldsOf(*whole, expected, "Level"));
+    const auto unseen = FieldsOf(*whole, now, "xyz");
+    EXPECT_TRUE(std::all_of(unseen.begin(), unseen.end(), [](std::uint8_t v) { return v == 0; }))
+        << "glyphs no text laid out are not baked";
+    EXPECT_GT(std::count(now.begin(), now.end(), 0), std::count(expected.begin(), expected.end(), 0))
+        << "far from the whole atlas is baked";
+
+    font->AtlasPixelsIfReady();
+    EXPECT_EQ(font->AtlasVersion(), first) << "nothing new laid out, nothing baked";
+    font->Layout("xyz", 40.0f, {0, 0, 400, 100}, TextAlignment::MiddleCenter);
+    pixels = font->AtlasPixelsIfReady();
+    EXPECT_GT(font->AtlasVersion(), first);
+    EXPECT_EQ(FieldsOf(*font, std::vector<std::uint8_t>(pixels, pixels + expected.size()), "xyz"),
+              FieldsOf(*whole, expected, "xyz"));
+
+    EXPECT_EQ(font->AtlasPixels(), expected);
 }
 
 TEST(TextComponent, DrawsItsGlyphsOnScreenInsideItsRectangle) {

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRenderer.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -144,6 +146,38 @@ TEST_F(UiRender, TexturesComeFromTheRendererAndAnEmptyCanvasDrawsNothing) {
     const Image empty = Frame("ui_empty");
     EXPECT_TRUE(IsColor(empty, 135, 240, Clear));
     EXPECT_EQ(World().GetModule<UiRenderer>().LastQuadCount(), 0);
+}
+
+// A font that bakes its glyphs as text first shows them (the browser's way): a label that
+// appears after the atlas went to the GPU still shows, because the atlas is uploaded again.
+TEST_F(UiRender, GlyphsBakedOnDemandAfterTheFirstFrameAreDrawnToo) {
+    World().AddModule(std::make_unique<FontLibrary>()).SetBakeOnDemand(true);
+    Canvas& canvas = UiTest::MakeCanvas(World(), Width, Height);
+    auto addLabel = [&](const char* name, const char* words, Vec2 at) {
+        UiRect& rect = UiTest::MakeElement(canvas.GetObject(), name, {640, 240}, at);
+        Text& text = rect.GetObject().AddComponent<Text>();
+        text.SetText(words);
+        text.SetFontSize(180);
+        text.SetColor(LabelColor);
+        text.SetAlignment(TextAlignment::MiddleCenter);
+    };
+    // Screen pixels that are not the clear colour in (55, bottom)..(215, bottom + 60).
+    auto inkIn = [](const Image& image, int bottom) {
+        int inked = 0;
+        for (int y = bottom; y < bottom + 60; ++y) {
+            for (int x = 55; x < 215; ++x) {
+                inked += Near(PixelAt(image, x, y), Clear) ? 0 : 1;
+            }
+        }
+        return inked;
+    };
+    addLabel("Upper", "LLL", {0, 300});  // (55, 285)..(215, 345) on screen
+    EXPECT_GT(inkIn(Frame("ui_on_demand_1"), 285), 300);
+
+    addLabel("Lower", "xyz", {0, -300});  // (55, 135)..(215, 195): glyphs not in the atlas yet
+    const Image image = Frame("ui_on_demand_2");
+    EXPECT_GT(inkIn(image, 285), 300);
+    EXPECT_GT(inkIn(image, 135), 300) << "the glyphs baked after the first upload are drawn";
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ GlTextures::~GlTextures() {
             glDeleteTextures(1, &texture);
         }
     }
-    for (auto& [key, texture] : _atlases) {
-        glDeleteTextures(1, &texture);
+    for (auto& [key, atlas] : _atlases) {
+        glDeleteTextures(1, &atlas.Id);
     }
 }
 
@@ -67,7 +67,14 @@ GLuint GlTextures::For(const std::string& name, TextureLoader& loader) {
 
 GLuint GlTextures::For(const AlphaAtlas& atlas) {
     if (auto it = _atlases.find(atlas.Key); it != _atlases.end()) {
-        return it->second;
+        if (it->second.Version != atlas.Version) {
+            glBindTexture(GL_TEXTURE_2D, it->second.Id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.Width, atlas.Height, GL_RED, GL_UNSIGNED_BYTE,
+                            atlas.Pixels);
+            it->second.Version = atlas.Version;
+        }
+        return it->second.Id;
     }
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -79,7 +86,7 @@ GLuint GlTextures::For(const AlphaAtlas& atlas) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    _atlases.emplace(atlas.Key, id);
+    _atlases.emplace(atlas.Key, Atlas{id, atlas.Version});
     return id;
 }
 

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -34,7 +35,11 @@ private:
 
     GLuint _white = 0;
     std::unordered_map<std::string, GLuint> _named;
-    std::unordered_map<const void*, GLuint> _atlases;
+    struct Atlas {
+        GLuint Id = 0;
+        std::uint32_t Version = 0;  // of the pixels uploaded
+    };
+    std::unordered_map<const void*, Atlas> _atlases;
 };
 
 }  // namespace Engine::Internal
