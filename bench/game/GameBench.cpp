@@ -674,32 +674,45 @@ BENCHMARK(BM_ProcessHeadlessSixFrames)->UseManualTime()->Unit(benchmark::kMillis
 
 // --- A stress level of 500 rolls ------------------------------------------------------------------
 
-// 500 rolls on the 9 x 13 table, every path one unit away from the camera: a grid of 9 x 12
-// stacks three high (table, r1, r2) and, set between them, 8 x 11 stacks two high. The rows are
-// written as lines of the level table so that the reader checks them as it checks levels.txt
-// (paths on the table, every raised roll held up); the generator then writes them as level 1.
+// 500 rolls on the 9 x 13 table, in a table the level rules accept as they accept levels.txt: a
+// roll's path may not run through a roll of its own height, nor pass a higher one by a hair. So:
+// 8 columns 8/7 apart (the gap beside a roll is wider than a near miss), and along each column 9
+// stacks in pairs that roll apart, the first of a pair towards the camera and the second away,
+// 1.15 apart within a pair and, between pairs, one path (0.6), one roll (0.9) and a clear gap (0.2).
+// Stacks are seven high (the last layer part full): a roll rests on the one below and is held up
+// by it, and the rolls below wait for it. The rows are written as lines of the level table so that
+// the reader checks them as it checks levels.txt; the generator then writes them as level 1.
 std::string StressLevelTable() {
+    constexpr int Rolls = 500;
+    constexpr int Columns = 8;
+    constexpr float Path = 0.6f;
+    constexpr float WithinPair = 1.15f;
+    constexpr float BetweenPairs = Path + 2.0f * Tools::LevelGen::RollGeometry::Radius + 0.2f;
+    constexpr float FirstZ = -6.05f + Path;  // the first path ends at the table's near limit
+    constexpr int Rows = 9;
     std::ostringstream table;
     table << "level 1 five hundred rolls\n";
-    auto stacks = [&](float x0, int columns, float z0, int rows, std::initializer_list<const char*> heights) {
-        for (int c = 0; c < columns; ++c) {
-            for (int r = 0; r < rows; ++r) {
-                for (const char* height : heights) {
-                    table << "roll " << x0 + static_cast<float>(c) << ' ' << z0 + static_cast<float>(r)
-                          << " 0 " << height << " 1\n";
-                }
+    int count = 0;
+    for (int layer = 0; count < Rolls; ++layer) {
+        const float height = static_cast<float>(layer) * Tools::LevelGen::RollGeometry::StackStep;
+        for (int c = 0; c < Columns && count < Rolls; ++c) {
+            const float x = -4.0f + static_cast<float>(c) * 8.0f / static_cast<float>(Columns - 1);
+            float z = FirstZ;
+            for (int r = 0; r < Rows && count < Rolls; ++r, ++count) {
+                const bool towardsCamera = r % 2 == 0;
+                table << "roll " << x << ' ' << z << ' ' << (towardsCamera ? 180 : 0) << ' ' << height << ' '
+                      << Path << '\n';
+                z += towardsCamera ? WithinPair : BetweenPairs;
             }
         }
-    };
-    stacks(-4.0f, 9, -6.0f, 12, {"table", "r1", "r2"});
-    stacks(-3.5f, 8, -5.5f, 11, {"table", "r1"});
+    }
     return table.str();
 }
 
 // The generated level as the only level of a copy of the content (DataLevels: one level, no
 // tutorials), started with no save file, the curtain lifted. Played by clicks, top level first, the
-// whole level at once: 108 rolls, then 196, then 196, and rolls that back up are clicked again
-// when they rest. One World::Step is timed, only while rolls are in motion. A level takes some
+// whole level at once: 68 rolls, then 72 a layer, and rolls that back up are clicked again when
+// they rest. One World::Step is timed, only while rolls are in motion. A level takes some
 // 250 such frames and its first ones are the heaviest (the stacks full, every volume touching its
 // neighbours), so each run is long enough to play whole levels.
 void BM_StressLevel500Rolls(benchmark::State& state) {

@@ -114,6 +114,43 @@ void BM_Raycast_250Colliders(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast_250Colliders)->Unit(benchmark::kMicrosecond);
 
+// What it costs a step that a finished roll turns from a kinematic trigger into a solid dynamic
+// body, as the game does when it throws the roll: the trigger's Bullet object leaves and the body
+// is built again with the cylinder in its compound. Timed: the step that applies the switch, with
+// the 200 rolls of the level at rest (nothing else moves). BM_PhysicsStep_200RestingTriggers is
+// the same step with no switch; the difference is the switch. Untimed: the roll put back.
+void SwitchStep(benchmark::State& state, bool doSwitch) {
+    Level level(true);
+    auto& physics = Engine::PhysicsWorld::Of(level.World);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        Engine::SceneObject& roll = *level.Rolls[next];
+        if (doSwitch) {
+            roll.GetComponent<Engine::CylinderCollider>()->SetIsTrigger(false);
+            roll.GetComponent<Engine::RigidBody>()->SetIsKinematic(false);
+        }
+        physics.Simulate(Engine::Time::FixedDeltaTime);
+        if (doSwitch) {
+            state.PauseTiming();
+            roll.GetComponent<Engine::CylinderCollider>()->SetIsTrigger(true);
+            roll.GetComponent<Engine::RigidBody>()->SetIsKinematic(true);
+            roll.GetTransform().SetPosition(level.Homes[next]);
+            roll.GetTransform().SetRotation(Engine::Quat(1, 0, 0, 0));
+            physics.Simulate(Engine::Time::FixedDeltaTime);
+            state.ResumeTiming();
+        }
+        next = (next + 1) % level.Rolls.size();
+    }
+}
+void BM_PhysicsStep_FinishedRollSwitch(benchmark::State& state) {
+    SwitchStep(state, true);
+}
+BENCHMARK(BM_PhysicsStep_FinishedRollSwitch)->Unit(benchmark::kMicrosecond);
+void BM_PhysicsStep_200RestingTriggers(benchmark::State& state) {
+    SwitchStep(state, false);
+}
+BENCHMARK(BM_PhysicsStep_200RestingTriggers)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -73,6 +73,9 @@ public:
     // already has is no change); physics uses it to push only moved bodies and to re-test only
     // trigger pairs that moved.
     std::uint64_t ChangeStamp() const;
+    // Grows each time this transform's own local placement may have changed (its parents' changes
+    // do not count): a writer that remembers it knows whether anything touched the values it wrote.
+    std::uint64_t LocalChangeStamp() const { return _changeStamp; }
 
 private:
     friend class SceneObject;

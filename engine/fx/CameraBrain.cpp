@@ -11,22 +11,6 @@ namespace Engine {
 
 namespace {
 
-// Walked every frame over every object: the parents were checked on the way down, and no list is
-// made per object.
-void Collect(SceneObject& o, std::vector<VirtualCamera*>& out) {
-    if (!o.ActiveSelf()) {
-        return;
-    }
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-        if (auto* c = dynamic_cast<VirtualCamera*>(&o.ComponentAt(i)); c != nullptr && c->Enabled()) {
-            out.push_back(c);
-        }
-    }
-    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
-        Collect(o.ChildAt(i), out);
-    }
-}
-
 float EaseInOut(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
@@ -49,18 +33,24 @@ CameraBrain& CameraBrain::Of(World& world) {
     return world.AddModule(std::make_unique<CameraBrain>(world));
 }
 
+std::uint64_t CameraBrain::Enter(VirtualCamera& camera) {
+    Leave(camera);
+    _cameras.emplace_back(&camera);
+    return ++_stamp;
+}
+
+void CameraBrain::Leave(const VirtualCamera& camera) {
+    std::erase_if(_cameras, [&](const Ref<VirtualCamera>& c) { return c.Unchecked() == &camera; });
+}
+
 VirtualCamera* CameraBrain::PickLive() const {
-    // A handful of cameras per scene: walking the scenes is cheaper than keeping a registry right
-    // through activation changes.
-    std::vector<VirtualCamera*> cameras;
-    for (std::size_t s = 0; s < _world->SceneCount(); ++s) {
-        Scene& scene = _world->SceneAt(s);
-        for (std::size_t i = 0; i < scene.RootCount(); ++i) {
-            Collect(scene.RootAt(i), cameras);
-        }
-    }
+    // Enable stamps are unique, so the answer does not depend on the order of the list.
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : cameras) {
+    for (const Ref<VirtualCamera>& ref : _cameras) {
+        VirtualCamera* c = ref.Get();
+        if (c == nullptr) {
+            continue;
+        }
         if (best == nullptr || c->Priority() > best->Priority() ||
             (c->Priority() == best->Priority() && c->EnabledStamp() > best->EnabledStamp())) {
             best = c;

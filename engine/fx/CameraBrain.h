@@ -3,10 +3,12 @@
 // after the late hooks, so cameras that follow something have moved first.
 //
 // Live camera: the enabled, active VirtualCamera with the highest priority, the most recently
-// enabled one on a tie. When the live camera changes, the view blends from wherever it is at
-// that moment (mid-blend included) to the new camera over the new camera's BlendTime, with
-// ease in-out (smoothstep) on position, rotation (spherical) and field of view, in scaled time.
-// The first live camera is taken at once.
+// enabled one on a tie. Cameras sign in when they are enabled and out when they are disabled (or
+// their object is deactivated or destroyed), so picking one costs the cameras alone, not a walk
+// of every object of every scene each frame. When the live camera changes, the view blends from wherever it
+// is at that moment (mid-blend included) to the new camera over the new camera's BlendTime, with ease in-out
+// (smoothstep) on position, rotation (spherical) and field of view, in scaled time. The first live camera is
+// taken at once.
 //
 // Output: Position(), Rotation(), FieldOfView(), written every frame to the world's main Camera
 // (Camera::Main, looked up each frame: its object's world position and rotation, and its field
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace Engine {
 
@@ -57,8 +60,12 @@ public:
     // Picks the live camera and moves the view; run by the frame, callable by hand.
     void Refresh();
 
-    // Next enable stamp for VirtualCamera::OnEnable.
-    std::uint64_t NextStamp() { return ++_stamp; }
+    // For VirtualCamera's enable and disable hooks: Enter gives the camera its enable stamp (each
+    // one larger than the last, so ties go to the most recent); Leave forgets it.
+    std::uint64_t Enter(VirtualCamera& camera);
+    void Leave(const VirtualCamera& camera);
+    // Cameras signed in now (enabled, on active objects).
+    std::size_t CameraCount() const { return _cameras.size(); }
 
 private:
     VirtualCamera* PickLive() const;
@@ -80,6 +87,7 @@ private:
     float _blendDuration = 0.0f;
     float _blendElapsed = 0.0f;
     std::uint64_t _stamp = 0;
+    std::vector<Ref<VirtualCamera>> _cameras;
 };
 
 }  // namespace Engine

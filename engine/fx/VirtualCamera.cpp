@@ -6,7 +6,14 @@
 namespace Engine {
 
 void VirtualCamera::OnEnable() {
-    _enabledStamp = CameraBrain::Of(GetWorld()).NextStamp();
+    _enabledStamp = CameraBrain::Of(GetWorld()).Enter(*this);
+}
+
+void VirtualCamera::OnDisable() {
+    // No brain is made to be told nothing: one exists whenever a camera has been enabled.
+    if (CameraBrain* brain = GetWorld().FindModule<CameraBrain>()) {
+        brain->Leave(*this);
+    }
 }
 
 void VirtualCamera::VisitFields(FieldVisitor& v) {

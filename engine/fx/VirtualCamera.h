@@ -26,6 +26,7 @@ public:
     std::uint64_t EnabledStamp() const { return _enabledStamp; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void VisitFields(FieldVisitor& v) override;
 
 private:

@@ -220,31 +220,36 @@ void WriteLayerPose(BoundLayer& bound, int state, float clipTime, int next, floa
             continue;
         }
         Transform& t = object->GetTransform();
-        bool moved = false;
-        Vec3 position = t.LocalPosition();
-        Quat rotation = t.LocalRotation();
-        Vec3 scale = t.LocalScale();
-        for (int axis = 0; axis < 3; ++axis) {
-            const auto i = static_cast<std::size_t>(axis);
-            if (slot.Position[i] >= 0) {
-                position[axis] = value(slot.Position[i]);
+        // At rest, and nothing else moved the object since the last write: writing again would store
+        // the very same bits, so a resting roll costs a compare here instead of a pose.
+        if (resample || slot.WrittenStamp != t.LocalChangeStamp()) {
+            bool moved = false;
+            Vec3 position = t.LocalPosition();
+            Quat rotation = t.LocalRotation();
+            Vec3 scale = t.LocalScale();
+            for (int axis = 0; axis < 3; ++axis) {
+                const auto i = static_cast<std::size_t>(axis);
+                if (slot.Position[i] >= 0) {
+                    position[axis] = value(slot.Position[i]);
+                    moved = true;
+                }
+                if (slot.Scale[i] >= 0) {
+                    scale[axis] = value(slot.Scale[i]);
+                    moved = true;
+                }
+            }
+            if (slot.Rotation[0] >= 0) {
+                rotation = RotationOf(slot, a);
+                if (blend) {
+                    rotation = glm::slerp(rotation, RotationOf(slot, b), weight);
+                }
                 moved = true;
             }
-            if (slot.Scale[i] >= 0) {
-                scale[axis] = value(slot.Scale[i]);
-                moved = true;
+            if (moved) {
+                t.SetLocal(position, rotation, scale);
             }
         }
-        if (slot.Rotation[0] >= 0) {
-            rotation = RotationOf(slot, a);
-            if (blend) {
-                rotation = glm::slerp(rotation, RotationOf(slot, b), weight);
-            }
-            moved = true;
-        }
-        if (moved) {
-            t.SetLocal(position, rotation, scale);
-        }
+        slot.WrittenStamp = t.LocalChangeStamp();
         if (slot.Active >= 0) {
             // A switch has no halfway: it flips at the middle of a cross-fade.
             const auto i = static_cast<std::size_t>(slot.Active);

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct BoundSlot {
     std::array<int, 4> Rotation{-1, -1, -1, -1};
     bool RotationIsQuat = false;
     int Active = -1;
+    // The object's LocalChangeStamp right after this layer last wrote it: while it is the same,
+    // the object holds exactly what was written, and a layer at rest has nothing to put back.
+    std::uint64_t WrittenStamp = ~std::uint64_t{0};
 };
 
 struct StateCurve {

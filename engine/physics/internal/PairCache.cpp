@@ -6,21 +6,65 @@ namespace {
 
 class PairsOf final : public btOverlapCallback {
 public:
-    explicit PairsOf(const std::unordered_set<const btBroadphaseProxy*>& proxies) : _proxies(proxies) {}
+    explicit PairsOf(PairCache::IsLeaving leaving) : _leaving(leaving) {}
     bool processOverlap(btBroadphasePair& pair) override {
-        return _proxies.contains(pair.m_pProxy0) || _proxies.contains(pair.m_pProxy1);
+        return _leaving(*pair.m_pProxy0) || _leaving(*pair.m_pProxy1);
     }
 
 private:
-    const std::unordered_set<const btBroadphaseProxy*>& _proxies;
+    PairCache::IsLeaving _leaving;
 };
+
+// Bullet's hash of a pair of proxy ids (its own is private), so that the table can be rebuilt to
+// answer exactly as Bullet's would.
+unsigned int HashOf(unsigned int proxyId1, unsigned int proxyId2) {
+    unsigned int key = proxyId1 | (proxyId2 << 16);
+    key += ~(key << 15);
+    key ^= (key >> 10);
+    key += (key << 3);
+    key ^= (key >> 6);
+    key += ~(key << 11);
+    key ^= (key >> 16);
+    return key;
+}
 
 }  // namespace
 
-void PairCache::RemovePairsOf(const std::unordered_set<const btBroadphaseProxy*>& proxies,
-                              btDispatcher* dispatcher) {
-    PairsOf callback(proxies);
-    processAllOverlappingPairs(&callback, dispatcher);
+void PairCache::RemovePairsOf(IsLeaving leaving, btDispatcher* dispatcher) {
+    if (m_ghostPairCallback != nullptr) {
+        // Someone listens to every removal: let Bullet tell them one by one.
+        PairsOf callback(leaving);
+        processAllOverlappingPairs(&callback, dispatcher);
+        return;
+    }
+    // Bullet's own walk, without its hash upkeep per pair: a pair that goes is replaced by the last
+    // one, which is looked at next, so the pairs that stay end in the order Bullet would leave
+    // them in (the order the next steps dispatch them in). Then the hash chains are built once.
+    btBroadphasePairArray& pairs = getOverlappingPairArray();
+    for (int i = 0; i < pairs.size();) {
+        btBroadphasePair& pair = pairs[i];
+        if (!leaving(*pair.m_pProxy0) && !leaving(*pair.m_pProxy1)) {
+            ++i;
+            continue;
+        }
+        cleanOverlappingPair(pair, dispatcher);
+        const int last = pairs.size() - 1;
+        if (i != last) {
+            pairs[i] = pairs[last];
+        }
+        pairs.pop_back();
+    }
+    for (int i = 0; i < m_hashTable.size(); ++i) {
+        m_hashTable[i] = BT_NULL_PAIR;
+    }
+    const auto mask = static_cast<unsigned int>(pairs.capacity() - 1);
+    for (int i = 0; i < pairs.size(); ++i) {
+        const auto hash = static_cast<int>(HashOf(static_cast<unsigned int>(pairs[i].m_pProxy0->getUid()),
+                                                  static_cast<unsigned int>(pairs[i].m_pProxy1->getUid())) &
+                                           mask);
+        m_next[i] = m_hashTable[hash];
+        m_hashTable[hash] = i;
+    }
 }
 
 void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {

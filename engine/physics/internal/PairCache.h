@@ -7,14 +7,14 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <unordered_set>
-
 namespace Engine::Internal {
 
 class PairCache final : public btHashedOverlappingPairCache {
 public:
-    // Removes every pair with one of proxies in it, in one walk.
-    void RemovePairsOf(const std::unordered_set<const btBroadphaseProxy*>& proxies, btDispatcher* dispatcher);
+    // Removes every pair with a leaving proxy in it, in one walk. The caller marks its leaving
+    // objects so that telling them costs a load, not a lookup in a set built for the purpose.
+    using IsLeaving = bool (*)(const btBroadphaseProxy& proxy);
+    void RemovePairsOf(IsLeaving leaving, btDispatcher* dispatcher);
     // While set, removing an object walks no pairs: set it only around removing objects whose
     // pairs RemovePairsOf has just taken out.
     void SetLeavingWithoutPairs(bool on) { _leavingWithoutPairs = on; }

@@ -14,7 +14,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 
 namespace Engine::Internal {
 
@@ -23,6 +22,12 @@ namespace {
 // What a Bullet object's user index says it stands for.
 constexpr int ColliderTag = 1;
 constexpr int BodyTag = 2;
+// Handed to the departures and not yet out of Bullet.
+constexpr int LeavingTag = 3;
+
+bool IsLeaving(const btBroadphaseProxy& proxy) {
+    return static_cast<const btCollisionObject*>(proxy.m_clientObject)->getUserIndex() == LeavingTag;
+}
 
 // Broadphase groups. Pairs that can neither push nor report (static or kinematic against static or
 // kinematic, when neither is a trigger) are never even looked at.
@@ -315,7 +320,7 @@ void PhysicsScene::Depart(Departure departure) {
     if (departure.Object) {
         // Nothing reaches the entry it stood for through it any more.
         departure.Object->setUserPointer(nullptr);
-        departure.Object->setUserIndex(0);
+        departure.Object->setUserIndex(LeavingTag);
     }
     _departures.push_back(std::move(departure));
     if (_syncing) {
@@ -334,12 +339,7 @@ constexpr std::size_t BatchedDepartures = 32;
 void PhysicsScene::FlushDepartures() {
     if (!_departures.empty()) {
         if (_departures.size() >= BatchedDepartures) {
-            std::unordered_set<const btBroadphaseProxy*> proxies;
-            proxies.reserve(_departures.size());
-            for (const Departure& d : _departures) {
-                proxies.insert(d.Object->getBroadphaseHandle());
-            }
-            _pairCache->RemovePairsOf(proxies, _dispatcher.get());
+            _pairCache->RemovePairsOf(&IsLeaving, _dispatcher.get());
             _pairCache->SetLeavingWithoutPairs(true);
         }
         for (Departure& d : _departures) {

@@ -37,8 +37,15 @@ void ThrownRollWatch::Update() {
     if (_hasLeftPlay) {
         return;
     }
-    const ToiletRollBase* roll = GetObject().GetComponent<ToiletRollBase>();
-    Engine::RigidBody* body = GetObject().GetComponent<Engine::RigidBody>();
+    // Looked up once and kept: every roll on the table asks this every frame.
+    if (!_roll) {
+        _roll = GetObject().GetComponent<ToiletRollBase>();
+    }
+    if (!_body) {
+        _body = GetObject().GetComponent<Engine::RigidBody>();
+    }
+    const ToiletRollBase* roll = _roll.Get();
+    Engine::RigidBody* body = _body.Get();
     // Thrown: finished and handed to physics. A roll a stick figure holds is kinematic, and moves
     // with the figure, not with physics.
     if (roll == nullptr || body == nullptr || !roll->IsFinish() || body->IsKinematic() ||

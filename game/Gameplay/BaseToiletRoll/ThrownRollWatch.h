@@ -17,6 +17,8 @@ class RigidBody;
 
 namespace Gameplay::BaseToiletRoll {
 
+class ToiletRollBase;
+
 class ThrownRollWatch final : public Engine::Component {
 public:
     bool HasLeftPlay() const { return _hasLeftPlay; }
@@ -34,6 +36,8 @@ private:
     float _restTime = 0.5f;        // seconds below _restSpeed
     float _longestFlight = 10.0f;  // seconds
 
+    Engine::Ref<ToiletRollBase> _roll;
+    Engine::Ref<Engine::RigidBody> _body;
     float _flight = 0.0f;
     float _still = 0.0f;
     bool _hasLeftPlay = false;

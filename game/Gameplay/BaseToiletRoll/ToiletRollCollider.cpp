@@ -31,9 +31,12 @@ void ToiletRollCollider::Update() {
     const Engine::Collider* main = roll != nullptr ? roll->MainCollider() : nullptr;
     const bool rollsForwards = main != nullptr && main->IsActiveAndEnabled() && roll->IsActiveClick() &&
                                roll->IsRolling() && !roll->IsFinish();
-    // Only the volumes on this object: the main volume is another object's.
-    for (Engine::Collider* volume : GetObject().GetComponents<Engine::Collider>()) {
-        if (volume->Enabled() != rollsForwards) {
+    // Only the volumes on this object: the main volume is another object's. By index, so that a
+    // frame of a full table makes no list per roll.
+    Engine::SceneObject& object = GetObject();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* volume = dynamic_cast<Engine::Collider*>(&object.ComponentAt(i));
+        if (volume != nullptr && volume->Enabled() != rollsForwards) {
             volume->SetEnabled(rollsForwards);
         }
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Engine::Vec3;
@@ -101,6 +103,66 @@ TEST(CameraBrain, ASwitchDuringABlendStartsFromWhereTheViewIs) {
     EXPECT_NEAR(r.Main.GetTransform().Position().x, x, 1e-4f) << "no jump when the blend turns round";
     r.Tw.Step(10);
     EXPECT_NEAR(r.Main.GetTransform().Position().x, 0.0f, 1e-5f);
+}
+
+// The brain knows its cameras from their enable and disable hooks: every way a camera stops being
+// enabled and active takes it out of the pick, and every way back brings it in as the most recent.
+TEST(CameraBrain, EveryWayOfLeavingAndComingBackIsSeen) {
+    struct Case {
+        const char* Name;
+        std::function<void(VirtualCamera&, Engine::SceneObject& parent)> Leave;
+        std::function<void(VirtualCamera&, Engine::SceneObject& parent)> Return;
+    };
+    const Case cases[] = {
+        {"component disabled", [](VirtualCamera& c, auto&) { c.SetEnabled(false); },
+         [](VirtualCamera& c, auto&) { c.SetEnabled(true); }},
+        {"object deactivated", [](VirtualCamera& c, auto&) { c.GetObject().SetActive(false); },
+         [](VirtualCamera& c, auto&) { c.GetObject().SetActive(true); }},
+        {"parent deactivated", [](VirtualCamera&, Engine::SceneObject& p) { p.SetActive(false); },
+         [](VirtualCamera&, Engine::SceneObject& p) { p.SetActive(true); }},
+        {"moved under an inactive object",
+         [](VirtualCamera& c, auto&) {
+             Engine::SceneObject& shelf = c.GetWorld().CreateObject("Shelf");
+             shelf.SetActive(false);
+             c.GetTransform().SetParent(&shelf.GetTransform());
+         },
+         [](VirtualCamera& c, Engine::SceneObject& p) { c.GetTransform().SetParent(&p.GetTransform()); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        Rig r;
+        Engine::SceneObject& parent = r.Tw->CreateObject("Holder");
+        VirtualCamera& other = r.Make("Other", 10, {1, 0, 0});
+        VirtualCamera& cam = r.Make("Cam", 10, {2, 0, 0});
+        cam.GetTransform().SetParent(&parent.GetTransform());
+        r.Tw.Step();
+        ASSERT_EQ(r.Brain.LiveCamera(), &cam);
+
+        k.Leave(cam, parent);
+        r.Tw.Step();
+        EXPECT_EQ(r.Brain.CameraCount(), 1u);
+        EXPECT_EQ(r.Brain.LiveCamera(), &other);
+
+        other.GetObject().SetActive(false);
+        other.GetObject().SetActive(true);  // now the most recent: cam must beat it by coming back
+        k.Return(cam, parent);
+        r.Tw.Step();
+        EXPECT_EQ(r.Brain.CameraCount(), 2u);
+        EXPECT_EQ(r.Brain.LiveCamera(), &cam);
+    }
+}
+
+TEST(CameraBrain, ADestroyedCameraIsForgotten) {
+    Rig r;
+    VirtualCamera& low = r.Make("Low", 5, {1, 0, 0});
+    VirtualCamera& high = r.Make("High", 20, {2, 0, 0});
+    r.Tw.Step();
+    r.Tw->Destroy(high.GetObject());
+    r.Tw.Step();  // removed at the end of this frame, after the pick
+    r.Tw.Step();
+    EXPECT_EQ(r.Brain.CameraCount(), 1u);
+    EXPECT_EQ(r.Brain.LiveCamera(), &low);
+    EXPECT_EQ(r.Main.GetTransform().Position(), Vec3(1, 0, 0));
 }
 
 // With no target set the brain drives the world's main camera, found afresh each frame: a scene
