@@ -1,11 +1,46 @@
 #include "engine/tween/Ease.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
 namespace Engine::Tween {
 
 namespace {
+
+constexpr std::array<EnumName, 31> EaseNames{{
+    {"Linear", static_cast<std::int32_t>(Ease::Linear)},
+    {"InQuad", static_cast<std::int32_t>(Ease::InQuad)},
+    {"OutQuad", static_cast<std::int32_t>(Ease::OutQuad)},
+    {"InOutQuad", static_cast<std::int32_t>(Ease::InOutQuad)},
+    {"InCubic", static_cast<std::int32_t>(Ease::InCubic)},
+    {"OutCubic", static_cast<std::int32_t>(Ease::OutCubic)},
+    {"InOutCubic", static_cast<std::int32_t>(Ease::InOutCubic)},
+    {"InQuart", static_cast<std::int32_t>(Ease::InQuart)},
+    {"OutQuart", static_cast<std::int32_t>(Ease::OutQuart)},
+    {"InOutQuart", static_cast<std::int32_t>(Ease::InOutQuart)},
+    {"InQuint", static_cast<std::int32_t>(Ease::InQuint)},
+    {"OutQuint", static_cast<std::int32_t>(Ease::OutQuint)},
+    {"InOutQuint", static_cast<std::int32_t>(Ease::InOutQuint)},
+    {"InSine", static_cast<std::int32_t>(Ease::InSine)},
+    {"OutSine", static_cast<std::int32_t>(Ease::OutSine)},
+    {"InOutSine", static_cast<std::int32_t>(Ease::InOutSine)},
+    {"InExpo", static_cast<std::int32_t>(Ease::InExpo)},
+    {"OutExpo", static_cast<std::int32_t>(Ease::OutExpo)},
+    {"InOutExpo", static_cast<std::int32_t>(Ease::InOutExpo)},
+    {"InCirc", static_cast<std::int32_t>(Ease::InCirc)},
+    {"OutCirc", static_cast<std::int32_t>(Ease::OutCirc)},
+    {"InOutCirc", static_cast<std::int32_t>(Ease::InOutCirc)},
+    {"InBack", static_cast<std::int32_t>(Ease::InBack)},
+    {"OutBack", static_cast<std::int32_t>(Ease::OutBack)},
+    {"InOutBack", static_cast<std::int32_t>(Ease::InOutBack)},
+    {"InElastic", static_cast<std::int32_t>(Ease::InElastic)},
+    {"OutElastic", static_cast<std::int32_t>(Ease::OutElastic)},
+    {"InOutElastic", static_cast<std::int32_t>(Ease::InOutElastic)},
+    {"InBounce", static_cast<std::int32_t>(Ease::InBounce)},
+    {"OutBounce", static_cast<std::int32_t>(Ease::OutBounce)},
+    {"InOutBounce", static_cast<std::int32_t>(Ease::InOutBounce)},
+}};
 
 constexpr float Pi = std::numbers::pi_v<float>;
 // The usual overshoot of back eases: about 10% past the end value.
@@ -143,6 +178,10 @@ float EaseValue(Ease ease, float t) {
                             : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
     }
     return t;
+}
+
+std::span<const EnumName> EnumNamesOf(Ease) {
+    return EaseNames;
 }
 
 }  // namespace Engine::Tween

@@ -6,7 +6,10 @@
 // A tween with no ease set runs OutQuad (DefaultEase): it starts fast and settles gently, which is
 // what most moves, pop-ups and hops look right with.
 
+#include "engine/core/Fields.h"
+
 #include <cstdint>
+#include <span>
 
 namespace Engine::Tween {
 
@@ -49,5 +52,8 @@ inline constexpr Ease DefaultEase = Ease::OutQuad;
 // The eased progress at time t (0..1, clamped). Exactly 0 at t = 0 and exactly 1 at t = 1 for
 // every ease, so a tween always lands on its end value.
 float EaseValue(Ease ease, float t);
+
+// Content names an ease by its enumerator's name ("InBack", "OutQuad").
+std::span<const EnumName> EnumNamesOf(Ease);
 
 }  // namespace Engine::Tween

@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
@@ -24,9 +25,22 @@ void Button::SetTargetGraphic(Graphic* g) {
 void Button::SetInteractable(bool on) {
     _interactable = on;
     if (!on) {
-        _pressed = false;
+        Hold(false);
     }
     ShowTint();
+}
+
+void Button::Hold(bool pressed) {
+    _pressed = pressed;
+    Transform& t = GetTransform();
+    if (pressed && !_scaled && _pressedScale != 1.0f) {
+        _restScale = t.LocalScale();
+        t.SetLocalScale(_restScale * _pressedScale);
+        _scaled = true;
+    } else if (!pressed && _scaled) {
+        t.SetLocalScale(_restScale);
+        _scaled = false;
+    }
 }
 
 void Button::ShowTint() {
@@ -39,12 +53,12 @@ void Button::OnPointerDown(const PointerEvent&) {
     if (!_interactable) {
         return;
     }
-    _pressed = true;
+    Hold(true);
     ShowTint();
 }
 
 void Button::OnPointerUp(const PointerEvent&) {
-    _pressed = false;
+    Hold(false);
     ShowTint();
 }
 
@@ -55,13 +69,14 @@ void Button::OnPointerClick(const PointerEvent&) {
 }
 
 void Button::OnDisable() {
-    _pressed = false;
+    Hold(false);
     ShowTint();
 }
 
 void Button::VisitFields(FieldVisitor& v) {
     v.Field("_interactable", _interactable);
     v.Field("_pressedColor", _pressedColor);
+    v.Field("_pressedScale", _pressedScale);
     v.Field("_targetGraphic", _targetGraphic);
 }
 

@@ -4,7 +4,10 @@
 #include "Data/Counters.h"
 #include "Data/DataGame.h"
 #include "Gameplay/BaseInputHandler/InputHandler.h"
+#include "Gameplay/BaseToiletRoll/Coin.h"
+#include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
+#include "UI/CoinCounter.h"
 #include "UI/Windows/WindowsController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Fields.h"
@@ -62,6 +65,27 @@ void GameController::Construct(Infrastructure::Factory::Interface::IMainGameplay
     _gameFactory = &mainGameplayFactory;
     _toiletRollsController->Construct(*this);
     _windowsController->ShowWindow(UI::Windows::WindowType::Gameplay);
+    ConnectCoinsToCounter();
+}
+
+void GameController::ConnectCoinsToCounter() {
+    UI::CoinCounter* found = _canvas->GetComponentInChildren<UI::CoinCounter>();
+    if (found == nullptr) {
+        return;
+    }
+    // Coins and counter die with the level, so the subscriptions need no undoing.
+    Engine::Ref<UI::CoinCounter> counter = found;
+    for (const auto& roll : _toiletRollsController->ToiletRolls()) {
+        BaseToiletRoll::Coin* coin = roll ? roll->RollCoin() : nullptr;
+        if (coin == nullptr) {
+            continue;
+        }
+        coin->Played.Subscribe([counter](Engine::Vec3 at, float after) {
+            if (UI::CoinCounter* c = counter.Get()) {
+                c->FlyCoin(at, after);
+            }
+        });
+    }
 }
 
 void GameController::AddCoin(std::int32_t amount) {

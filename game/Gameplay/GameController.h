@@ -74,6 +74,8 @@ protected:
 
 private:
     void OpenWinWindow();
+    // Each finished roll's coin flies to the play screen's coin total, when the canvas has one.
+    void ConnectCoinsToCounter();
     Services::PersistentProgress::IPersistentProgressService& Progress() const;
     Infrastructure::Factory::Interface::IMainGameplayFactory& Factory() const;
 

@@ -1,7 +1,8 @@
 // The real game on the screens a player may have: once the opening move has risen to the game
-// view the whole table is on screen, clear of the HUD, and the HUD is clear of the insets; taps
-// reach the rolls while the camera is still moving; the point the automated player names for its
-// next tap is on a roll that takes it.
+// view, everything the level is played with (every roll from its resting place to the end of its
+// run, the stick figures' cabins) is on screen, clear of the HUD, and the HUD is clear of the
+// insets; taps reach the rolls while the camera is still moving; the point the automated player
+// names for its next tap is on a roll that takes it.
 
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
@@ -21,9 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,8 +36,9 @@ struct Game {
     Testing::TestWorld Tw;
     Engine::AssetSystem* Assets = nullptr;
 
-    // Level 11 on a screen of width x height pixels with the given safe area (none: all of it).
-    Game(int width, int height, Engine::Rect safeArea) {
+    // A level (11 unless told) on a screen of width x height pixels with the given safe area
+    // (none: all of it).
+    Game(int width, int height, Engine::Rect safeArea, int level = 11) {
         Engine::Screen& screen = Engine::Screen::Of(Tw.World());
         screen.SetSize(width, height);
         if (safeArea.Width > 0.0f) {
@@ -40,7 +46,8 @@ struct Game {
         }
         std::filesystem::create_directories(Tw.TempDir() / "Data");
         std::ofstream(Tw.TempDir() / "Data" / "SaveData.json")
-            << R"({"DataLevels":{"CurrentLevel":11,"CountFinishLevel":10},"CountCoin":0})";
+            << R"({"DataLevels":{"CurrentLevel":)" << level << R"(,"CountFinishLevel":)" << level - 1
+            << R"(},"CountCoin":0})";
         Tw->GetApplication().SetContentPath(Testing::ContentDir());
         Tw->GetApplication().SetPersistentDataPath(Tw.TempDir());
         Assets = &Engine::AssetSystem::AddTo(Tw.World());
@@ -48,7 +55,7 @@ struct Game {
         App::GameSetup::InstallServices(Tw.World());
         Assets->LoadScene(App::GameSetup::FirstScene(Tw.World()));
         EXPECT_TRUE(StepUntil([&] { return App::AutoPlayer::FindController(Tw.World()) != nullptr; }))
-            << "level 11 was never built";
+            << "level " << level << " was never built";
     }
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
@@ -80,7 +87,8 @@ struct Game {
         std::function<void(Engine::SceneObject&)> walk = [&](Engine::SceneObject& o) {
             const bool enters = o.Name() == "Gameplay Window";
             inPlayScreen = inPlayScreen || enters;
-            if (inPlayScreen && (o.Name() == "Level Pill" || o.GetComponent<Engine::Button>() != nullptr)) {
+            if (inPlayScreen && (o.Name() == "Level Pill" || o.Name() == "Coin Pill" ||
+                                 o.GetComponent<Engine::Button>() != nullptr)) {
                 if (const auto* rect = o.GetComponent<Engine::UiRect>();
                     rect != nullptr && o.ActiveInHierarchy()) {
                     bottom = std::min(bottom, rect->ScreenRect().Y);
@@ -103,34 +111,90 @@ struct Shape {
     Engine::Rect SafeArea;  // zero width: the whole screen
 };
 
+// A compact level played on one side of the table, and the level of the stick figures and their
+// cabins that reaches the far end of it.
+constexpr int FramedLevels[] = {3, 11};
+
+// Screen bounds of what is seen: left, right, bottom, top in pixels.
+struct Seen {
+    float Left = 1e9f, Right = -1e9f, Bottom = 1e9f, Top = -1e9f;
+    bool BehindTheEye = false;
+    void Add(const Engine::Camera& eye, Engine::Vec3 world) {
+        const Engine::Vec3 p = eye.WorldToScreenPoint(world);
+        BehindTheEye = BehindTheEye || p.z <= 0.0f;
+        Left = std::min(Left, p.x), Right = std::max(Right, p.x);
+        Bottom = std::min(Bottom, p.y), Top = std::max(Top, p.y);
+    }
+};
+
 class Framing : public testing::TestWithParam<Shape> {};
 
-TEST_P(Framing, TheWholeTableIsInViewBelowTheHudAndTheHudIsInsideTheSafeArea) {
+// The level is played through by the automated player while the test watches every roll until it
+// flies off (or is carried off) and the cabins: nothing of it leaves the safe area or slides under
+// the HUD, on any screen shape.
+TEST_P(Framing, EverythingPlayedIsInViewBelowTheHudAndTheHudIsInsideTheSafeArea) {
     const Shape& s = GetParam();
-    Game game(s.Width, s.Height, s.SafeArea);
-    ASSERT_TRUE(game.StepUntil([&] { return game.AtGameView(); })) << "the opening move never came to rest";
-    const auto w = static_cast<float>(s.Width);
-    const auto h = static_cast<float>(s.Height);
-    const Engine::Rect safe = s.SafeArea.Width > 0.0f ? s.SafeArea : Engine::Rect{0.0f, 0.0f, w, h};
-    const float hud = game.HudBottom();
-    EXPECT_LE(hud, safe.Y + safe.Height) << "the buttons and the label are below the notch";
-    float left = w, right = 0.0f, bottom = h, top = 0.0f;
-    for (float x : {-4.5f, 4.5f}) {
-        for (float y : {-0.5f, 0.0f}) {
-            for (float z : {-6.5f, 6.5f}) {
-                const Engine::Vec3 p = game.Eye().WorldToScreenPoint({x, y, z});
-                ASSERT_GT(p.z, 0.0f);
-                left = std::min(left, p.x), right = std::max(right, p.x);
-                bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+    for (int level : FramedLevels) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Game game(s.Width, s.Height, s.SafeArea, level);
+        ASSERT_TRUE(game.StepUntil([&] { return game.AtGameView(); }))
+            << "the opening move never came to rest";
+        const auto w = static_cast<float>(s.Width);
+        const auto h = static_cast<float>(s.Height);
+        const Engine::Rect safe = s.SafeArea.Width > 0.0f ? s.SafeArea : Engine::Rect{0.0f, 0.0f, w, h};
+        const float hud = game.HudBottom();
+        EXPECT_LE(hud, safe.Y + safe.Height) << "the buttons and the label are below the notch";
+
+        Seen seen;
+        std::vector<Engine::Transform*> cabins;
+        std::function<void(Engine::SceneObject&)> findCabins = [&](Engine::SceneObject& o) {
+            if (o.Name() == "Cabin") {
+                cabins.push_back(&o.GetTransform());
+            }
+            for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+                findCabins(o.ChildAt(i));
+            }
+        };
+        findCabins(game.Level());
+        for (Engine::Transform* cabin : cabins) {
+            // Its walls and roof about its origin, the body a little behind it.
+            for (float x : {-0.85f, 0.85f}) {
+                for (float y : {0.0f, 2.85f}) {
+                    for (float z : {-1.15f, 0.45f}) {
+                        seen.Add(game.Eye(), cabin->TransformPoint({x, y, z}));
+                    }
+                }
             }
         }
+        const auto rolls = game.Rolls();
+        std::ostringstream lines;
+        auto& player = App::AutoPlayer::AddTo(game.Tw.World(), 1, lines);
+        constexpr float Reach = 0.45f;  // a fresh roll's radius and half its width
+        for (int frame = 0; frame < 60 * 120 && !player.Done(); ++frame) {
+            for (auto* roll : rolls) {
+                if (roll != nullptr && !roll->IsFinish()) {
+                    const Engine::Vec3 body = roll->GetObject().ChildAt(0).GetTransform().Position();
+                    for (const Engine::Vec3 d :
+                         {Engine::Vec3(Reach, 0, 0), Engine::Vec3(0, Reach, 0), Engine::Vec3(0, 0, Reach)}) {
+                        seen.Add(game.Eye(), body + d);
+                        seen.Add(game.Eye(), body - d);
+                    }
+                }
+            }
+            game.Assets->WaitForWorker();
+            game.Tw.Step();
+        }
+        ASSERT_TRUE(player.Done() && !player.Failed()) << lines.str();
+        EXPECT_FALSE(seen.BehindTheEye);
+        EXPECT_GE(seen.Left, safe.X);
+        EXPECT_LE(seen.Right, safe.X + safe.Width);
+        EXPECT_GE(seen.Bottom, safe.Y) << "above the home indicator";
+        EXPECT_LE(seen.Top, hud) << "nothing played goes under the HUD";
+        // Not lost in the middle either: the play spans most of the narrower direction of the free
+        // part of the screen.
+        EXPECT_GT(std::max((seen.Right - seen.Left) / safe.Width, (seen.Top - seen.Bottom) / (hud - safe.Y)),
+                  0.55f);
     }
-    EXPECT_GE(left, safe.X);
-    EXPECT_LE(right, safe.X + safe.Width);
-    EXPECT_GE(bottom, safe.Y) << "above the home indicator";
-    EXPECT_LE(top, hud) << "the far edge of the table is not under the HUD";
-    // Not lost in the middle either: the table spans the narrower direction of the screen.
-    EXPECT_GT(std::max((right - left) / safe.Width, (top - bottom) / safe.Height), 0.65f);
 }
 
 // Portrait phones from 4:3 to 21:9, with and without a notch and a home indicator (132 and 51

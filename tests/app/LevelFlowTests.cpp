@@ -14,6 +14,7 @@
 #include "Infrastructure/States/GameLoopState.h"
 #include "Infrastructure/States/GameStateMachine.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
+#include "UI/CoinCounter.h"
 #include "UI/Windows/Gameplay/WindowGameplay.h"
 #include "UI/Windows/Lose/WindowLose.h"
 #include "UI/Windows/Win/WindowWin.h"
@@ -381,6 +382,69 @@ TEST_F(LevelFlow, AWinPlaysTheFanfareAndTheCountUpTicks) {
         ticking += mixer.ActiveVoices(*tick.Result()) > 0 ? 1 : 0;
     }
     EXPECT_GT(ticking, 0) << "no coin ticked as it landed";
+}
+
+// Each finished roll's coin flies to the play screen's total and ticks it up as it lands; the
+// coins are still counted at the finish and banked at the win, as before, and the last one has
+// landed before the win window opens over the play screen.
+TEST_F(LevelFlow, FinishedRollsCoinsFlyToThePlayScreensTotalWhileBankingStaysAsItWas) {
+    Start({}, R"({"DataLevels":{"CurrentLevel":3,"CountFinishLevel":2},"CountCoin":10})");
+    ASSERT_EQ(Controller().CurrentLevel(), 3);
+    auto* counter = Controller().Canvas().GetComponentInChildren<UI::CoinCounter>();
+    ASSERT_NE(counter, nullptr);
+    Engine::Ref<Engine::Text> label = counter->GetObject().GetComponentInChildren<Engine::Text>();
+    Engine::SceneObject& layer = *counter->GetObject().ParentObject();
+    auto flyingCoins = [&] {
+        int n = 0;
+        for (std::size_t i = 0; i < layer.ChildCount(); ++i) {
+            n += layer.ChildAt(i).Name() == "Coin Icon" && !layer.ChildAt(i).IsDestroyPending() ? 1 : 0;
+        }
+        return n;
+    };
+    const auto rolls = Controller()
+                           .GetObject()
+                           .GetComponentInChildren<Gameplay::BaseToiletRoll::ToiletRollsController>()
+                           ->ToiletRolls()
+                           .size();
+    std::ostringstream lines;
+    auto& player = App::AutoPlayer::AddTo(tw.World(), 1, lines);
+    std::vector<std::string> shown{label->GetText()};
+    std::set<std::int32_t> banked;
+    int mostInFlight = 0;
+    double wonAt = -1.0;
+    double allLandedAt = -1.0;
+    const std::string final = std::to_string(10 + rolls);
+    for (int i = 0; i < 60 * 130 && !(player.Done() && allLandedAt >= 0.0); ++i) {
+        assets->WaitForWorker();
+        tw.Step();
+        if (!label) {
+            break;  // the win window's "Next" built the next level
+        }
+        const double now = tw->GetTime().TimeSinceStart();
+        banked.insert(Progress().CountCoin);
+        if (wonAt < 0.0 && Progress().CountCoin != 10) {
+            wonAt = now;
+        }
+        mostInFlight = std::max(mostInFlight, flyingCoins());
+        if (label->GetText() != shown.back()) {
+            shown.push_back(label->GetText());
+        }
+        if (allLandedAt < 0.0 && label->GetText() == final) {
+            allLandedAt = now;
+        }
+    }
+    ASSERT_FALSE(player.Failed()) << lines.str();
+    std::vector<std::string> oneByOne;
+    for (std::size_t c = 0; c <= rolls; ++c) {
+        oneByOne.push_back(std::to_string(10 + c));
+    }
+    EXPECT_EQ(shown, oneByOne) << "the total ticks up once per landed coin";
+    EXPECT_GE(mostInFlight, 1) << "a coin was seen in the air on the play screen";
+    EXPECT_EQ(banked, (std::set<std::int32_t>{10, static_cast<std::int32_t>(10 + rolls)}))
+        << "the coins are banked in one go at the win, not as they land";
+    ASSERT_GE(wonAt, 0.0);
+    ASSERT_GE(allLandedAt, wonAt) << "the last coin was still in the air when the win banked it";
+    EXPECT_LT(allLandedAt - wonAt, GameController::WinWindowDelay) << "landed before the win window opens";
 }
 
 // What a player hears over three levels played by the automated player (taps, rustles, a back-up,

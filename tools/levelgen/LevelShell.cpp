@@ -3,6 +3,7 @@
 #include "tools/levelgen/LevelSounds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr const char* NextColor = "#4CC26A";
 constexpr const char* ButtonColor = "#5AA9E6";
 constexpr const char* CoinColor = "#FFC83A";
 constexpr const char* CoinRimColor = "#E9A21F";
+constexpr const char* CoinLightColor = "#FFF1B8";
 constexpr const char* TitleColor = "#E8894A";
 constexpr const char* BackdropColor = "#1B2438A0";  // the table dimmed behind a window
 // The game's one face, shipped in the content with its licence (content/Fonts).
@@ -143,26 +145,78 @@ int FindComponent(const Json& objects, const std::string& type) {
     throw std::runtime_error("the level template has no " + type + " with an id");
 }
 
+// A button that dips a little under the finger (about its centre) besides its darker shade.
+constexpr float PressedScale = 0.9f;
+
+Json ButtonOf(int id) {
+    Json button{{"type", "Button"}, {"_pressedScale", PressedScale}};
+    if (id != 0) {
+        button["id"] = id;
+    }
+    return button;
+}
+
 // Every button clicks.
 Json ClickSound() {
     return Json{{"type", "ButtonSound"}, {"_sound", LevelSounds::Click}};
 }
 
-// A round button with a ring on it: reload and retry.
-void RingButton(ShellBuilder& b, int parent, const std::string& name, Json rect, int buttonId) {
+// A piece of an icon: a rounded box at (x, y) from its parent's centre, turned by `degrees`.
+void IconPart(ShellBuilder& b, int parent, const char* name, float w, float h, float x, float y,
+              float degrees, const char* color) {
+    const std::size_t o = b.Object(b.NextId(), name, parent);
+    if (degrees != 0.0f) {
+        b.At(o)["transform"] = Json{{"rotation", Json::array({0, 0, degrees})}};
+    }
+    b.Add(o, Centered(w, h, x, y));
+    b.Add(o, Image(color, std::min(w, h) * 0.5f));
+}
+
+// A circular arrow turning clockwise, `size` across: an open ring of short turned strokes with a
+// solid head at its upper end pointing into the gap, which is what players read as "again".
+void ReloadArrow(ShellBuilder& b, int parent, float size) {
+    constexpr float Pi = 3.14159265f;
+    const std::size_t icon = b.Object(b.NextId(), "Reload Arrow", parent);
+    const int iconId = b.At(icon)["id"].get<int>();
+    b.Add(icon, Centered(size, size, 0, 0));
+    const float radius = size * 0.34f;
+    const float stroke = size * 0.15f;
+    // The ring runs from just left of the top (head end) round to the upper right, leaving a gap.
+    constexpr float headAngle = 105.0f;
+    constexpr float tailAngle = 395.0f;
+    constexpr int strokes = 16;
+    const float step = (tailAngle - headAngle) / strokes;
+    const float length = 2.0f * radius * std::sin(step * 0.5f * Pi / 180.0f) + stroke * 0.9f;
+    for (int i = 0; i < strokes; ++i) {
+        const float a = headAngle + step * (static_cast<float>(i) + 0.5f);
+        const float r = a * Pi / 180.0f;
+        IconPart(b, iconId, "Stroke", length, stroke, radius * std::cos(r), radius * std::sin(r), a + 90.0f,
+                 "#FFFFFF");
+    }
+    // The head: slices across the clockwise direction, shortening towards the tip.
+    const float h = headAngle * Pi / 180.0f;
+    const float dirX = std::cos(h - Pi * 0.5f), dirY = std::sin(h - Pi * 0.5f);
+    const float baseX = radius * std::cos(h) - dirX * stroke * 0.3f;
+    const float baseY = radius * std::sin(h) - dirY * stroke * 0.3f;
+    constexpr int slices = 6;
+    const float depth = size * 0.3f;
+    for (int i = 0; i < slices; ++i) {
+        const float t = static_cast<float>(i) / slices;
+        const float along = depth * (t + 0.5f / slices);
+        IconPart(b, iconId, "Head", depth / slices * 1.3f, size * 0.42f * (1.0f - t) + 2.0f,
+                 baseX + dirX * along, baseY + dirY * along, headAngle - 90.0f, "#FFFFFF");
+    }
+}
+
+// A round button with a circular arrow on it: reload and retry.
+void ReloadButton(ShellBuilder& b, int parent, const std::string& name, Json rect, int buttonId) {
     const std::size_t o = b.Object(b.NextId(), name, parent);
     const int self = b.At(o)["id"].get<int>();
     b.Add(o, std::move(rect));
     b.Add(o, Image(ButtonColor, 75));
-    b.Add(o, Json{{"type", "Button"}, {"id", buttonId}});
+    b.Add(o, ButtonOf(buttonId));
     b.Add(o, ClickSound());
-    const std::size_t ring = b.Object(b.NextId(), "Ring", self);
-    const int ringId = b.At(ring)["id"].get<int>();
-    b.Add(ring, Centered(84, 84, 0, 0));
-    b.Add(ring, Image("#FFFFFF", 42));
-    const std::size_t hole = b.Object(b.NextId(), "Hole", ringId);
-    b.Add(hole, Centered(50, 50, 0, 0));
-    b.Add(hole, Image(ButtonColor, 25));
+    ReloadArrow(b, self, 96);
 }
 
 // The sound switch, round like the reload button: a white speaker with its waves while the sound
@@ -174,7 +228,7 @@ void MuteButton(ShellBuilder& b, int parent, Json rect) {
     const int off = b.NextId();
     b.Add(o, std::move(rect));
     b.Add(o, Image(ButtonColor, 75));
-    b.Add(o, Json{{"type", "Button"}});
+    b.Add(o, ButtonOf(0));
     b.Add(o, ClickSound());
     b.Add(o, Json{{"type", "MuteButton"}, {"_iconOn", on}, {"_iconOff", off}});
     // The speaker: a box and a cone widening to the right, in slices.
@@ -198,26 +252,47 @@ void MuteButton(ShellBuilder& b, int parent, Json rect) {
     b.Add(cross, Label("\u00D7", 70, "#FFFFFF"));
 }
 
-// A coin: a gold disc with a lighter face inside its rim.
-void CoinIcon(ShellBuilder& b, int parent, Json rect, float size) {
+// A coin: a darker rim, a gold face with a fine groove inside its edge, a raised bar in the middle
+// lit from the upper left, and a shine: it reads as struck metal, not as a yellow dot.
+int CoinIcon(ShellBuilder& b, int parent, Json rect, float size) {
     const std::size_t icon = b.Object(b.NextId(), "Coin", parent);
     const int iconId = b.At(icon)["id"].get<int>();
     b.Add(icon, std::move(rect));
     b.Add(icon, Image(CoinRimColor, size * 0.5f));
-    const std::size_t face = b.Object(b.NextId(), "Face", iconId);
-    b.Add(face, Centered(size * 0.72f, size * 0.72f, 0, 0));
-    b.Add(face, Image(CoinColor, size * 0.36f));
+    IconPart(b, iconId, "Face", size * 0.84f, size * 0.84f, 0, 0, 0, CoinColor);
+    IconPart(b, iconId, "Groove", size * 0.66f, size * 0.66f, 0, 0, 0, CoinRimColor);
+    IconPart(b, iconId, "Inner Face", size * 0.58f, size * 0.58f, 0, 0, 0, CoinColor);
+    IconPart(b, iconId, "Emboss Light", size * 0.13f, size * 0.36f, -size * 0.02f, size * 0.015f, 0,
+             CoinLightColor);
+    IconPart(b, iconId, "Emboss", size * 0.12f, size * 0.34f, size * 0.01f, -size * 0.01f, 0, CoinRimColor);
+    IconPart(b, iconId, "Shine", size * 0.1f, size * 0.24f, -size * 0.24f, size * 0.2f, -40, CoinLightColor);
+    return iconId;
 }
 
-// The coin total of the play screen, under the level label.
+// The coin total of the play screen, under the level label. A finished roll's coin flies from the
+// top of its rise onto the pill's coin, with a little wind-up before it darts off; the pill swells
+// about its centre as each one lands.
 void CoinPill(ShellBuilder& b, int parent) {
     const std::size_t pill = b.Object(b.NextId(), "Coin Pill", parent);
     const int pillId = b.At(pill)["id"].get<int>();
     const int label = b.NextId();
-    b.Add(pill, Rect({0.5, 1}, {0.5, 1}, {0.5, 1}, {300, 96}, {0, -200}));
+    b.Add(pill, Rect({0.5, 1}, {0.5, 1}, {0.5, 0.5}, {300, 96}, {0, -248}));
     b.Add(pill, Image(PanelColor, 48));
-    b.Add(pill, Json{{"type", "CoinCounter"}, {"_text", label}});
-    CoinIcon(b, pillId, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {76, 76}, {12, 0}), 76);
+    const int icon = CoinIcon(b, pillId, Rect({0, 0.5}, {0, 0.5}, {0, 0.5}, {76, 76}, {12, 0}), 76);
+    // The flying coin is the 96-pixel coin of the win window: it appears a little larger than the
+    // roll's coin it takes over from and lands at the size of the pill's 76-pixel coin.
+    b.Add(pill, Json{{"type", "CoinCounter"},
+                     {"_text", label},
+                     {"_prefabCoin", CoinIconAddress},
+                     {"_target", icon},
+                     {"_durationSpawn", 0.12},
+                     {"_durationFly", 0.5},
+                     {"_easeFly", "InBack"},
+                     {"_scaleSpawn", 1.1},
+                     {"_scaleLand", 76.0 / 96.0},
+                     {"_punchScale", 1.18},
+                     {"_durationPunch", 0.22},
+                     {"_soundLand", LevelSounds::CoinTick}});
     const std::size_t count = b.Object(b.NextId(), "Count", pillId);
     b.Add(count, Rect({0, 0}, {1, 1}, {0.5, 0.5}, {-120, -16}, {40, 0}));
     Json t = Label("0", 56, InkColor);
@@ -229,7 +304,7 @@ void CoinPill(ShellBuilder& b, int parent) {
 // distance for the screen's shape, so only the angles and the lens are authored here. Turned a
 // little about the vertical, so the rolls show their round ends and the holes of their cores.
 constexpr float GameViewPitch = 52.0f;
-constexpr float GameViewYaw = -15.0f;
+constexpr float GameViewYaw = -10.0f;
 constexpr float FieldOfView = 52.0f;
 // The opening view looks at the rolls from lower down, then rises to the game view.
 constexpr float OpeningPitch = 24.0f;
@@ -293,7 +368,7 @@ struct Cameras {
 // The two views of the level and the switch between them. The opening view is live at once (it
 // cuts in, so a new level never blends from the last one); after the wait the game view takes
 // over and the camera rises to it.
-Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls) {
+Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls, const PlayArea& area) {
     const int opening = b.NextId();
     const int game = b.NextId();
     const std::size_t o = b.Object(b.NextId(), "Cameras", root);
@@ -312,9 +387,13 @@ Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls) {
                       {"_blendTime", 0.0}});
     b.Add(start, Fit(rolls, Json::array({0.04, 0.06}), Json::array({0.04, 0.16})));
 
-    // The table with its front edge, and above it room for stacked rolls and the cabins of the
-    // stick figures, clear of the level label at the top.
-    const Box table{Json::array({0, 0.75, 0}), Json::array({9, 2.5, 13})};
+    // The part of the table the level is played on, down to the table top's front edge, and
+    // above it the rolls on their supports and the cabins of the stick figures.
+    constexpr float TableFront = -0.5f;
+    const Box played{
+        Json::array(
+            {(area.Min.x + area.Max.x) / 2, (TableFront + area.Max.y) / 2, (area.Min.z + area.Max.z) / 2}),
+        Json::array({area.Max.x - area.Min.x, area.Max.y - TableFront, area.Max.z - area.Min.z})};
     const std::size_t view = b.Object(b.NextId(), "Game View", cameras);
     b.At(view)["active"] = false;
     b.At(view)["transform"] = Json{{"rotation", Json::array({GameViewPitch, GameViewYaw, 0})}};
@@ -323,8 +402,9 @@ Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls) {
                      {"_priority", 20},
                      {"_fieldOfView", FieldOfView},
                      {"_blendTime", RiseTime}});
-    // The level label and the buttons take 190 of the canvas's 1440 mean reference pixels.
-    b.Add(view, Fit(table, Json::array({0.025, 0.035}), Json::array({0.025, 0.15})));
+    // The level label, the buttons and the coin pill under them take 296 of the canvas's 1440
+    // mean reference pixels.
+    b.Add(view, Fit(played, Json::array({0.03, 0.035}), Json::array({0.03, 0.22})));
     return Cameras{b.At(view)["id"].get<int>()};
 }
 
@@ -375,7 +455,7 @@ int AddWinConfetti(ShellBuilder& b, int gameView) {
 
 }  // namespace
 
-void AddLevelShell(Json& levelTemplate) {
+void AddLevelShell(Json& levelTemplate, const PlayArea& playArea) {
     Json& objects = levelTemplate["objects"];
     if (objects.empty()) {
         throw std::runtime_error("the level template has no root");
@@ -401,7 +481,7 @@ void AddLevelShell(Json& levelTemplate) {
         effects.push_back(effect);
     }
 
-    const Cameras cameras = AddCameras(b, root, RollsBox(objects, rollsController));
+    const Cameras cameras = AddCameras(b, root, RollsBox(objects, rollsController), playArea);
     const int winConfetti = AddWinConfetti(b, cameras.GameView);
 
     // The canvas and its three windows, in the order they draw.
@@ -445,8 +525,9 @@ void AddLevelShell(Json& levelTemplate) {
         t["id"] = label;
         b.Add(text, std::move(t));
         CoinPill(b, self);
-        RingButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {1, 1}, {150, 150}, {-40, -55}), reload);
-        MuteButton(b, self, Rect({0, 1}, {0, 1}, {0, 1}, {150, 150}, {40, -55}));
+        ReloadButton(b, self, "Reload Button", Rect({1, 1}, {1, 1}, {0.5, 0.5}, {150, 150}, {-115, -130}),
+                     reload);
+        MuteButton(b, self, Rect({0, 1}, {0, 1}, {0.5, 0.5}, {150, 150}, {115, -130}));
 
         // Shown only while this run cannot save: a quiet line at the foot of the screen.
         const std::size_t notice = b.Object(b.NextId(), "Save Notice", self);
@@ -546,7 +627,7 @@ void AddLevelShell(Json& levelTemplate) {
         const int buttonObject = b.At(button)["id"].get<int>();
         b.Add(button, Rect({0.5, 0}, {0.5, 0}, {0.5, 0}, {500, 160}, {0, 80}));
         b.Add(button, Image(NextColor, 80));
-        b.Add(button, Json{{"type", "Button"}, {"id", next}});
+        b.Add(button, ButtonOf(next));
         b.Add(button, ClickSound());
         const std::size_t text = b.Object(b.NextId(), "Label", buttonObject);
         b.Add(text, Stretch());
@@ -581,7 +662,7 @@ void AddLevelShell(Json& levelTemplate) {
         b.Add(panel, Centered(700, 560, 0, 40));
         b.Add(panel, Json{{"type", "CanvasGroup"}, {"id", group}, {"_alpha", 0.0}});
         b.Add(panel, Image(PanelColor, 70));
-        RingButton(b, self, "Retry Button", Centered(180, 180, 0, 0), retry);
+        ReloadButton(b, self, "Retry Button", Centered(180, 180, 0, 0), retry);
     }
 
     // The root: the level's controller and its touch input.

@@ -269,22 +269,31 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                    {"_castShadow", false},
                                    {"_material", Material(CoreColor, "paper", Json::array({1, 1}))}});
 
+    // A quick hop up out of the roll: as it starts to shrink at the top, the play screen's coin
+    // takes over there and flies to the total, landing before the win window opens.
     Json& k = b.Object(coin, "Coin", model, Transform(Vec(0, G::Radius + 0.8f, 0)));
     k["components"].push_back(Json{{"type", "Coin"},
                                    {"id", coinComponent},
                                    {"_model", disc},
-                                   {"_durationAnim", 1.0},
-                                   {"_durationScale", 0.25},
-                                   {"_animHeight", 2.0},
-                                   {"_animRotationSpeed", 3.0},
+                                   {"_durationAnim", 0.5},
+                                   {"_durationScale", 0.15},
+                                   {"_animHeight", 2.2},
+                                   {"_animRotationSpeed", 1.5},
                                    {"_sound", LevelSounds::Coin}});
     Json& d = b.Object(disc, "Disc", coin);
     d["active"] = false;
     d["components"].push_back(Json{{"type", "MeshRenderer"},
                                    {"_mesh", "Cylinder"},
-                                   {"_size", Vec(0.7f, 0.1f, 0.7f)},
+                                   {"_size", Vec(1.4f, 0.16f, 1.4f)},
                                    {"_castShadow", false},
-                                   {"_material", Material("#FFC83A")}});
+                                   {"_material", Material("#E9A21F")}});
+    // A lighter face standing a little proud of both sides: a rim the camera can see.
+    Json& f = b.Object(b.NextId(), "Face", disc);
+    f["components"].push_back(Json{{"type", "MeshRenderer"},
+                                   {"_mesh", "Cylinder"},
+                                   {"_size", Vec(1.12f, 0.2f, 1.12f)},
+                                   {"_castShadow", false},
+                                   {"_material", Material("#FFD55A")}});
 
     if (row.Stickman) {
         b.Object(trail, "Trail", root, Transform(Vec(0, 0, 0)));
@@ -342,7 +351,7 @@ Json WriteLevelTemplate(const LevelRow& level, std::vector<Motion>& motions) {
     WriteBlocks(b, root, level);
     Json levelTemplate = b.Build();
     AddStickmen(levelTemplate, level);
-    AddLevelShell(levelTemplate);
+    AddLevelShell(levelTemplate, PlayAreaOf(level));
     AddTutorial(levelTemplate, level);
     return levelTemplate;
 }

@@ -13,6 +13,8 @@
 //   backup-late.png        the same a moment later: the roll bouncing back, the one on top rocking
 //   backup-gate.png        level 5: a roll stopped by the gate on the block beside its path
 //   throw.png              level 3: a finished roll in the air, its paper left on the table
+//   coin-fly.png           the same roll's coin 0.6 s after the finish, flying to the coin total
+//   coin-land.png          0.9 s after the finish: the coin landed, the total one up, the pill swelling
 //   strip.png              level 3 three seconds after that: the paper where it lay, the roll gone
 //   win.png                level 5 won by the automated player: the win window with the coins flying
 //   win-burst-1..3.png     level 5's win window opening with its confetti: 0.15, 0.5 and 1.1 s in
@@ -181,6 +183,14 @@ void ThrowAfter(const std::filesystem::path& content, const std::filesystem::pat
 
 void Throw(const std::filesystem::path& content, const std::filesystem::path& file) {
     ThrowAfter(content, file, 0.3f);
+}
+
+void CoinFly(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ThrowAfter(content, file, 0.6f);
+}
+
+void CoinLand(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ThrowAfter(content, file, 0.9f);
 }
 
 void Strip(const std::filesystem::path& content, const std::filesystem::path& file) {
@@ -439,6 +449,8 @@ int main(int argc, char** argv) {
                                      {"backup-late", BackUpLate},
                                      {"backup-gate", BackUpGate},
                                      {"throw", Throw},
+                                     {"coin-fly", CoinFly},
+                                     {"coin-land", CoinLand},
                                      {"strip", Strip},
                                      {"win", Win},
                                      {"win-burst", WinBurst},

@@ -129,6 +129,7 @@ struct GlBackendState {
     GlMeshes Meshes;
     GlTextures Textures;
     GlSunMap SunMap;
+    std::vector<float> SunKey;
     GlSceneTarget SceneTarget;
     StreamBuffer SceneBuffer;
     StreamBuffer OverlayBuffer;
@@ -231,6 +232,27 @@ void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
 void GlBackend::DrawSunMap(const RenderFrame& frame) {
     auto& s = *_state;
     if (frame.Sun.MapSize <= 0) {
+        return;
+    }
+    // What the map would be drawn from; if the map already holds it, it is not drawn again.
+    std::vector<float>& key = s.SunKey;
+    key.clear();
+    key.push_back(static_cast<float>(frame.Sun.MapSize));
+    key.insert(key.end(), &frame.Sun.ViewProjection[0][0], &frame.Sun.ViewProjection[0][0] + 16);
+    auto addCaster = [&key](const MeshDraw& mesh) {
+        if (mesh.CastShadow) {
+            key.push_back(static_cast<float>(mesh.Kind));
+            key.push_back(mesh.Param);
+            key.insert(key.end(), &mesh.Model[0][0], &mesh.Model[0][0] + 16);
+        }
+    };
+    for (const MeshDraw& mesh : frame.Opaque) {
+        addCaster(mesh);
+    }
+    for (const MeshDraw& mesh : frame.Transparent) {
+        addCaster(mesh);
+    }
+    if (s.SunMap.Holds(key)) {
         return;
     }
     s.SunMap.Begin(frame.Sun.MapSize);

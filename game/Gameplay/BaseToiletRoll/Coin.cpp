@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenSystem.h"
 
+#include <algorithm>
+
 namespace Gameplay::BaseToiletRoll {
 
 void Coin::VisitFields(Engine::FieldVisitor& v) {
@@ -27,8 +29,8 @@ void Coin::PlayAnim() {
     // Tied to the coin's object: a level torn down mid-flight kills it without the completion.
     auto sequence = tweens.Sequence();
     sequence.LinkTo(GetObject());
-    sequence.Append(
-        tweens.Move(transform, transform.Position() + Engine::Vec3(0.0f, _animHeight, 0.0f), _durationAnim));
+    const Engine::Vec3 top = transform.Position() + Engine::Vec3(0.0f, _animHeight, 0.0f);
+    sequence.Append(tweens.Move(transform, top, _durationAnim));
     transform.SetEulerAngles({90.0f, 0.0f, 0.0f});
     sequence.Join(tweens.Rotate(transform, Engine::Vec3(90.0f, 0.0f, _animRotationSpeed * 360.0f),
                                 _durationAnim, Engine::Tween::RotateMode::FullTurns));
@@ -40,6 +42,7 @@ void Coin::PlayAnim() {
             m->SetActive(false);
         }
     });
+    Played.Raise(top, std::max(0.0f, _durationAnim - _durationScale));
 }
 
 }  // namespace Gameplay::BaseToiletRoll

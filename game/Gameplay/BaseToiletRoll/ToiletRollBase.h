@@ -51,6 +51,9 @@ public:
         return _colliders.empty() ? nullptr : _colliders.front().Get();
     }
 
+    // The coin the roll pays when it finishes, or nullptr (content may leave it out).
+    Coin* RollCoin() const { return _coin.Get(); }
+
     // Injection: keeps the shared roll settings (the two finishing impulses).
     void Construct(Services::StaticData::IStaticDataService& staticDataService);
     // Called by the rolls controller when it gathers its rolls: connects the animation and every

@@ -262,7 +262,7 @@ TEST_F(OffscreenRender, TheSunsShadowMapDarkensWhatACasterHidesFromTheLight) {
     table.SetCastShadow(true);
     // A shelf above the table, the sun overhead: its shadow is its footprint, part of which the
     // camera sees past the shelf's near edge.
-    AddMesh("Shelf", MeshKind::Box, {0, 1.5f, 2}, {1, 0, 0, 1}, {2.2f, 0.1f, 2.2f});
+    auto& shelf = AddMesh("Shelf", MeshKind::Box, {0, 1.5f, 2}, {1, 0, 0, 1}, {2.2f, 0.1f, 2.2f});
     const Vec3 under = MainCamera->WorldToScreenPoint({0.0f, 0.0f, 1.15f});
     const Vec3 open = MainCamera->WorldToScreenPoint({2.5f, 0.0f, 2.0f});
     auto at = [](const Image& image, Vec3 p) {
@@ -275,6 +275,15 @@ TEST_F(OffscreenRender, TheSunsShadowMapDarkensWhatACasterHidesFromTheLight) {
     EXPECT_LT(at(mapped, under).R, at(blobsOnly, under).R - 40) << "in the shadow of the shelf";
     EXPECT_GT(at(mapped, under).R, 40) << "a shadow keeps the ambient light";
     EXPECT_NEAR(at(mapped, open).R, at(blobsOnly, open).R, 3) << "in the open, no shadow and no speckle";
+
+    // The map is kept while nothing changes, so a caster that moves must take its shadow along.
+    const Image again = Frame();
+    EXPECT_EQ(at(again, under).R, at(mapped, under).R) << "an unchanged scene keeps its shadow";
+    shelf.GetTransform().SetPosition({2.5f, 1.5f, 2.0f});
+    const Image moved = Frame();
+    EXPECT_NEAR(at(moved, under).R, at(blobsOnly, under).R, 3) << "the old shadow is gone";
+    const Vec3 underMoved = MainCamera->WorldToScreenPoint({2.5f, 0.0f, 1.15f});
+    EXPECT_LT(at(moved, underMoved).R, at(blobsOnly, underMoved).R - 40) << "the shadow followed the shelf";
 }
 
 TEST_F(OffscreenRender, MultisamplingSoftensEdgesAndAScaledSceneLeavesTheOverlaySharp) {

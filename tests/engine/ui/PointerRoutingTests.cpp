@@ -1,6 +1,7 @@
 // Touches go to the topmost element that takes them; catching groups stop them; a click needs
 // the press and the release on the same button.
 
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +19,7 @@ namespace {
 
 using Engine::PointerPhase;
 using Engine::Vec2;
+using Engine::Vec3;
 
 struct Ui {
     Testing::TestWorld Tw;
@@ -146,6 +148,28 @@ TEST(PointerRouting, PressAndReleaseMustBothLandOnTheButton) {
     ui.Tap({340, 960});
     EXPECT_EQ(a, 0);
     EXPECT_EQ(ui.Router->HitTest({340, 960}), &left.GetObject()) << "still takes the touch";
+}
+
+TEST(PointerRouting, APressedButtonShrinksAndAnEdgePressStillClicks) {
+    Ui ui;
+    int clicks = 0;
+    Engine::Button& button = ui.MakeButton(ui.Canvas->GetObject(), "A", {100, 100}, {-200, 0}, clicks);
+    button.SetPressedScale(0.9f);
+    Engine::Transform& t = button.GetTransform();
+    t.SetLocalScale(Vec3(2.0f, 1.0f, 1.0f));  // a rest scale of its own comes back as it was
+    // 96 pixels right of the centre of a 200-wide button: inside at rest, outside while shrunk.
+    const Vec2 edge{340 + 96, 960};
+    ui.Frame({{0, edge, PointerPhase::Began}});
+    EXPECT_FLOAT_EQ(t.LocalScale().x, 1.8f);
+    EXPECT_FLOAT_EQ(t.LocalScale().y, 0.9f);
+    ui.Frame({{0, edge, PointerPhase::Ended}});
+    EXPECT_EQ(clicks, 1) << "the release is tested against the rest size";
+    EXPECT_FLOAT_EQ(t.LocalScale().x, 2.0f);
+    EXPECT_FLOAT_EQ(t.LocalScale().y, 1.0f);
+
+    ui.Frame({{0, edge, PointerPhase::Began}});
+    button.GetObject().SetActive(false);
+    EXPECT_FLOAT_EQ(t.LocalScale().x, 2.0f) << "hidden while held: back to its rest size";
 }
 
 TEST(PointerRouting, TwoFingersClickTwoButtonsAndAFailingHandlerIsSurvived) {

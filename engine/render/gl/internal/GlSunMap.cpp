@@ -1,5 +1,6 @@
 #include "engine/render/gl/internal/GlSunMap.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace Engine::Internal {
@@ -42,6 +43,16 @@ void GlSunMap::Allocate(int size) {
         Begin(1);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+}
+
+bool GlSunMap::Holds(const std::vector<float>& key) {
+    // Bitwise, so a NaN in a placement never reads as "unchanged" by accident, nor forever changed.
+    if (!_key.empty() && key.size() == _key.size() &&
+        std::memcmp(key.data(), _key.data(), key.size() * sizeof(float)) == 0) {
+        return true;
+    }
+    _key = key;
+    return false;
 }
 
 void GlSunMap::Begin(int size) {

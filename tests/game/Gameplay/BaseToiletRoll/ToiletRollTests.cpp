@@ -7,6 +7,8 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -222,6 +224,23 @@ TEST_F(CoinFlight, RisesSpinsThreeTurnsAndShrinksAwayAtTheEnd) {
     EXPECT_NEAR(Coin->Position().y, Start.y + 2.0f, 1e-4f);
     EXPECT_NEAR(Coin->LocalScale().x, 0.0f, 1e-6f);
     EXPECT_FALSE(Roll->CoinModel->ActiveSelf());
+}
+
+// The play screen takes the coin over at the top of its rise, as it starts to shrink there.
+TEST_F(RollFixture, ACoinTellsWhereItsRiseEndsAndWhenItStartsToShrink) {
+    auto roll = Add({});
+    Engine::SceneObject& coinObject = *roll->CoinModel->ParentObject();
+    auto& coin = *coinObject.GetComponent<Gameplay::BaseToiletRoll::Coin>();
+    RollTesting::FieldSetter::Apply(
+        coin, {{"_durationAnim", 1.0f}, {"_durationScale", 0.25f}, {"_animHeight", 2.0f}});
+    Begin();
+    std::vector<std::pair<Engine::Vec3, float>> heard;
+    coin.Played.Subscribe([&](Engine::Vec3 at, float after) { heard.emplace_back(at, after); });
+    const Engine::Vec3 start = coinObject.GetTransform().Position();
+    coin.PlayAnim();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(glm::length(heard[0].first - (start + Engine::Vec3(0.0f, 2.0f, 0.0f))), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(heard[0].second, 0.75f);
 }
 
 TEST_F(CoinFlight, TurnsThroughThreeWholeTurns) {
