@@ -9,8 +9,8 @@
 //   BM_ColdStartToGameLoop       a new world to GameLoopState on the real content, no save file
 //   BM_ProcessHeadlessSixFrames  the executable: exec, start-up, six frames, clean shutdown, exit
 //   BM_StressLevel500Rolls       one World::Step of a generated level of 500 rolls, many in motion
-//   BM_PhysicsStepWholeTableAtRest        one physics step of level 18 as it opens, every roll at rest
-//   BM_PhysicsStepThirtySecondsAfterThrow one physics step of level 18 thirty seconds after its last
+//   BM_PhysicsStepWholeTableAtRest        one physics step of level 50 as it opens, every roll at rest
+//   BM_PhysicsStepThirtySecondsAfterThrow one physics step of level 50 thirty seconds after its last
 //                                         roll was thrown (the thrown rolls fell off the table)
 //
 // Every benchmark runs its own clock around exactly what it names (manual time). What the player

@@ -1,6 +1,7 @@
 #include "UI/CoinCounter.h"
 
 #include "Data/Counters.h"
+#include "MyTools/Extensions/FloatExtensions.h"
 #include "Services/PersistentProgress/IPersistentProgressService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
@@ -61,7 +62,8 @@ void CoinCounter::Refresh() {
     }
     const std::int32_t total = Data::AddClamped(_base, _landed);
     if (_shown != total) {
-        text->SetText(std::to_string(total));
+        // As the win window shows it: past 1000 in short form (1.2K, 3.4M), so it fits its pill.
+        text->SetText(MyTools::Extensions::FloatExtensions::ToStringLetter(static_cast<float>(total)));
         _shown = total;
     }
 }

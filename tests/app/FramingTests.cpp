@@ -1,8 +1,8 @@
 // The real game on the screens a player may have: once the opening move has risen to the game
-// view, everything the level is played with (every roll from its resting place to the end of its
-// run, the stick figures' cabins) is on screen, clear of the HUD, and the HUD is clear of the
-// insets; taps reach the rolls while the camera is still moving; the point the automated player
-// names for its next tap is on a roll that takes it.
+// view, the whole table and everything the level is played with (every roll from its resting
+// place to the end of its run, the stick figures' cabins) is on screen, clear of the HUD, and the
+// HUD is clear of the insets; taps reach the rolls while the camera is still moving; the point the
+// automated player names for its next tap is on a roll that takes it.
 
 #include "Gameplay/BaseToiletRoll/ToiletRollBase.h"
 #include "Gameplay/BaseToiletRoll/ToiletRollsController.h"
@@ -129,10 +129,10 @@ struct Seen {
 
 class Framing : public testing::TestWithParam<Shape> {};
 
-// The level is played through by the automated player while the test watches every roll until it
-// flies off (or is carried off) and the cabins: nothing of it leaves the safe area or slides under
-// the HUD, on any screen shape.
-TEST_P(Framing, EverythingPlayedIsInViewBelowTheHudAndTheHudIsInsideTheSafeArea) {
+// The table is in view once the game view is reached; then the level is played through by the
+// automated player while the test watches every roll until it flies off (or is carried off) and the cabins:
+// nothing of it leaves the safe area or slides under the HUD, on any screen shape.
+TEST_P(Framing, TheTableAndEverythingPlayedAreInViewBelowTheHudAndTheHudIsInsideTheSafeArea) {
     const Shape& s = GetParam();
     for (int level : FramedLevels) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -144,6 +144,26 @@ TEST_P(Framing, EverythingPlayedIsInViewBelowTheHudAndTheHudIsInsideTheSafeArea)
         const Engine::Rect safe = s.SafeArea.Width > 0.0f ? s.SafeArea : Engine::Rect{0.0f, 0.0f, w, h};
         const float hud = game.HudBottom();
         EXPECT_LE(hud, safe.Y + safe.Height) << "the buttons and the label are below the notch";
+
+        // The whole table top, its edges included, is on screen below the HUD.
+        Seen table;
+        for (float x : {-4.5f, 4.5f}) {
+            for (float y : {-0.5f, 0.0f}) {
+                for (float z : {-6.5f, 6.5f}) {
+                    table.Add(game.Eye(), {x, y, z});
+                }
+            }
+        }
+        EXPECT_FALSE(table.BehindTheEye);
+        EXPECT_GE(table.Left, safe.X);
+        EXPECT_LE(table.Right, safe.X + safe.Width);
+        EXPECT_GE(table.Bottom, safe.Y) << "above the home indicator";
+        EXPECT_LE(table.Top, hud) << "the far edge of the table is not under the HUD";
+        // Not lost in the middle either: the table spans most of the narrower direction of the free
+        // part of the screen.
+        EXPECT_GT(
+            std::max((table.Right - table.Left) / safe.Width, (table.Top - table.Bottom) / (hud - safe.Y)),
+            0.65f);
 
         Seen seen;
         std::vector<Engine::Transform*> cabins;
@@ -190,10 +210,6 @@ TEST_P(Framing, EverythingPlayedIsInViewBelowTheHudAndTheHudIsInsideTheSafeArea)
         EXPECT_LE(seen.Right, safe.X + safe.Width);
         EXPECT_GE(seen.Bottom, safe.Y) << "above the home indicator";
         EXPECT_LE(seen.Top, hud) << "nothing played goes under the HUD";
-        // Not lost in the middle either: the play spans most of the narrower direction of the free
-        // part of the screen.
-        EXPECT_GT(std::max((seen.Right - seen.Left) / safe.Width, (seen.Top - seen.Bottom) / (hud - safe.Y)),
-                  0.55f);
     }
 }
 

@@ -387,8 +387,8 @@ Cameras AddCameras(ShellBuilder& b, int root, const Box& rolls, const PlayArea& 
                       {"_blendTime", 0.0}});
     b.Add(start, Fit(rolls, Json::array({0.04, 0.06}), Json::array({0.04, 0.16})));
 
-    // The part of the table the level is played on, down to the table top's front edge, and
-    // above it the rolls on their supports and the cabins of the stick figures.
+    // The whole table top and whatever the level plays beyond it, down to the table top's front
+    // edge, and above it the rolls on their supports and the cabins of the stick figures.
     constexpr float TableFront = -0.5f;
     const Box played{
         Json::array(

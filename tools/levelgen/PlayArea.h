@@ -1,9 +1,8 @@
 #pragma once
-// The part of the table a level is played on: every roll from its resting place to the end of its
-// path, the blocks, and the stick figures with their cabins. The game view frames this rather
-// than the whole table, so a level played on a corner of the table shows its rolls larger; it
-// never grows past the table, and never shrinks below a size at which one roll would fill the
-// screen.
+// The part of the scene a level is played in: every roll from its resting place to the end of its
+// path, the blocks, and the stick figures with their cabins, and never less than the whole table
+// top, so the player always sees where the table ends on every screen shape. Its height is that of
+// the tallest stack or cabin.
 
 #include "tools/levelgen/LevelTable.h"
 
@@ -19,9 +18,9 @@ struct PlayArea {
 // The table top the rolls lie on, centred on the origin.
 inline constexpr float TableHalfX = 4.5f;
 inline constexpr float TableHalfZ = 6.5f;
-// The smallest area framed, in table units across (x) and deep (z).
-inline constexpr float SmallestAreaX = 6.0f;
-inline constexpr float SmallestAreaZ = 7.5f;
+// The smallest area framed, in table units across (x) and deep (z): the table top.
+inline constexpr float SmallestAreaX = 2.0f * TableHalfX;
+inline constexpr float SmallestAreaZ = 2.0f * TableHalfZ;
 
 PlayArea PlayAreaOf(const LevelRow& level);
 

@@ -32,9 +32,13 @@ TEST(CoinCounter, ShowsTheBankedCoinsAndFollowsThem) {
     o.SetActive(true);
     EXPECT_EQ(text.GetText(), "12") << "right when it appears";
 
+    data->CountCoin = 1560;
+    tw.Step();
+    EXPECT_EQ(text.GetText(), "1.5K") << "in short form, as the win window shows it";
+
     data->CountCoin = std::numeric_limits<std::int32_t>::max();
     tw.Step();
-    EXPECT_EQ(text.GetText(), "2147483647");
+    EXPECT_EQ(text.GetText(), "2.1B");
 }
 
 TEST(CoinCounter, ALevelsCoinTicksTheTotalWhenItLandsWithAPunchAndNotWhenItIsBanked) {

@@ -187,7 +187,7 @@ TEST_P(GeneratedLevel, HighestRollFirstClearsTheTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GeneratedLevel, ::testing::Range(1, 20),
+INSTANTIATE_TEST_SUITE_P(Levels, GeneratedLevel, ::testing::Range(1, 51),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(GeneratedLevel, LowerRollOfAStackTappedFirstBacksUpAndWaits) {
@@ -331,6 +331,31 @@ TEST_F(GeneratedLevel, AThrownRollLeavesItsStripAndStopsOnceItHasFallenOutOfTheR
     EXPECT_EQ(roll.GetTransform().Position(), gone);
     EXPECT_TRUE(roll.IsFinish()) << "it still counts for the win";
     EXPECT_LT(glm::distance(strip->GetTransform().Position(), laid), 1e-4f);
+}
+
+// A tap on the paper just behind a moving roll sends it back, as a tap on the roll does; a
+// resting roll has no such margin, so the same tap beside it is the table's.
+TEST_F(GeneratedLevel, ATapJustBehindAMovingRollSendsItBackButNotBesideAResting) {
+    ASSERT_TRUE(Build(1));  // a single roll, free to go
+    ToiletRollBase& roll = *RollsController->ToiletRolls()[0];
+    auto tapBehind = [&] {
+        Engine::Vec3 spot =
+            roll.GetObject().ChildAt(0).GetTransform().Position() - roll.GetTransform().Forward() * 0.75f;
+        spot.y = 0.02f;
+        const Engine::Vec3 screen = Camera->WorldToScreenPoint(spot);
+        Engine::Input::Of(W.World()).ScriptTap(W->GetTime().FrameCount() + 1, {screen.x, screen.y});
+        W.Step(3);
+    };
+    tapBehind();
+    EXPECT_FALSE(roll.IsRolling()) << "at rest, the spot behind it is the table";
+    Tap(roll);
+    W.StepSeconds(0.8f);
+    ASSERT_TRUE(roll.IsRolling());
+    tapBehind();
+    EXPECT_FALSE(roll.IsRolling()) << "moving, the tap on its paper counts for it";
+    W.StepSeconds(2.0f);
+    EXPECT_FALSE(roll.IsFinish());
+    EXPECT_FALSE(W.Log().Contains("error:"));
 }
 
 // Level 2 teaches the rule: the bottom roll of the stack is blocked until the top one is tapped.
