@@ -1,5 +1,6 @@
 #include "app/ContentCheck.h"
 
+#include "Readme.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/core/ContentError.h"
@@ -33,6 +34,8 @@ public:
             Walk(file, content, content.RootAt(i));
         }
     }
+    // The content page's icon is a texture name, as a UI image's is.
+    void Check(const std::string& file, const Readme& page) { Texture(file, "/fields/icon", page.Icon); }
     std::size_t Errors() const { return _errors; }
 
 private:
@@ -159,6 +162,8 @@ int RunContentCheck(const std::filesystem::path& contentDir, const ContentTypes&
         } else if (load.ResultType() == typeid(Engine::SceneAsset)) {
             media.Check(entries[i].File,
                         static_cast<const Engine::SceneAsset*>(load.Result().get())->Content());
+        } else if (load.ResultType() == typeid(Readme)) {
+            media.Check(entries[i].File, *static_cast<const Readme*>(load.Result().get()));
         }
     }
     errors += media.Errors();

@@ -8,7 +8,7 @@
 // transitions whose conditions hold, and write their pose. Disabled, an animator neither advances
 // nor writes: the last pose stays. At rest (speed 0, no cross-fade running) a layer keeps writing
 // its last sample without evaluating its curves; a transform ignores a write of the values it
-// has, so a resting roll moves no change stamp, while what something else moved is put back.
+// has, so a resting object moves no change stamp, while what something else moved is put back.
 //
 //   const auto rolling = Engine::Animator::StringToHash("Rolling");
 //   animator.Play(rolling, 0, 0.25f);  // the pose of 0.25 is written in this frame's Animation phase

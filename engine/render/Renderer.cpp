@@ -241,8 +241,8 @@ void Renderer::CollectShadowMap() {
         return;
     }
     // An orthographic box along the light, just around what casts: the map's texels are spent on
-    // the rolls and the table, not on the room. What lies beyond its far side (the floor under the
-    // table) still compares as behind the casters, so it is shadowed as it should be.
+    // the casters, not on the background. What lies beyond its far side (a floor under them)
+    // still compares as behind the casters, so it is shadowed as it should be.
     const Vec3 toLight = _frame.Light.ToLight;
     const Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
     const Mat4 view = glm::lookAt(Vec3(0.0f), -toLight, up);

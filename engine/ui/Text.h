@@ -1,7 +1,7 @@
 #pragma once
 // Text: a label drawn with a font inside its rectangle, aligned as asked. Lines break at '\n'
 // only; text wider than its rectangle runs over it, unless the label shrinks to fit: then it is
-// drawn smaller, just enough to stay inside (a coin total can grow to ten digits).
+// drawn smaller, just enough to stay inside (a counter can grow to ten digits).
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"

@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Json& j) { j["objects"][4]["components"][0]["_material"]["_texture"] = "../x.png"; }),
               "texture '../x.png' cannot be loaded: '../x.png' must be a relative path inside the content "
               "directory"},
+        Fault{"ContentPageIconThatIsNoTexture",
+              Edit("Readme.json", [](Json& j) { j["fields"]["icon"] = "Textures/NoSuchIcon.png"; }),
+              "Readme.json: /fields/icon: texture 'Textures/NoSuchIcon.png' cannot be loaded"},
         Fault{"CatalogWithoutDataLevels",
               Edit("catalog.json",
                    [](Json& j) {

@@ -221,7 +221,7 @@ void WriteLayerPose(BoundLayer& bound, int state, float clipTime, int next, floa
         }
         Transform& t = object->GetTransform();
         // At rest, and nothing else moved the object since the last write: writing again would store
-        // the very same bits, so a resting roll costs a compare here instead of a pose.
+        // the very same bits, so a resting object costs a compare here instead of a pose.
         if (resample || slot.WrittenStamp != t.LocalChangeStamp()) {
             bool moved = false;
             Vec3 position = t.LocalPosition();

@@ -1,7 +1,7 @@
 #pragma once
 // PairCache: Bullet's hashed pair cache, with a way to let many objects leave at once in linear
 // time. Bullet walks every pair of the cache twice for each object that leaves (to clean and to
-// remove its pairs): a level of 1000 rolls torn down beside the 1000 of the next one is a million
+// remove its pairs): a scene of 1000 bodies torn down beside the 1000 of the next one is a million
 // steps. RemovePairsOf takes the pairs of a whole batch out in one walk; while the batch then
 // leaves (LeavingWithoutPairs), those walks are skipped, since they would find nothing.
 

@@ -102,7 +102,7 @@ private:
 };
 
 // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB written
-// through when the world is made. Our tables have a few dozen rolls and a few hundred pairs; a
+// through when the world is made. Our scenes have a few dozen bodies and a few hundred pairs; a
 // level that needs more than the pool gets the rest from the heap, which Bullet does by itself.
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
@@ -420,8 +420,8 @@ btTransform PhysicsScene::BodyWorldOf(const BodyEntry& body, const Transform& t)
 
 btTransform PhysicsScene::CentreOfColliders(const BodyEntry& body, const Transform& t) {
     // Each collider weighs as much as its bounds hold, so a big volume far from the object's
-    // origin pulls the centre to itself: a thrown roll turns about its paper, not about the
-    // place it rested before its animation carried the paper along its path.
+    // origin pulls the centre to itself: a body whose animation carried its visible volume away
+    // from the origin turns about that volume, not about the place the origin rests.
     const btTransform toObject = ToBt(t.Position(), t.Rotation()).inverse();
     btVector3 sum(0, 0, 0);
     btScalar weight = 0;

@@ -15,7 +15,7 @@
 // Trigger overlaps are tested by us (a GJK distance test per pair of bounds that overlap), not by
 // Bullet's contact generation: a yes or no is all a trigger needs, and it costs a fraction. A pair
 // neither of whose sides moved or was rebuilt since the last step keeps the last step's answer, so
-// a table of resting rolls costs no tests.
+// a scene of resting objects costs no tests.
 //
 // Departures are batched: a collider or body that leaves hands its Bullet objects to a list, and
 // the next Sync (or FlushDepartures, at the end of every frame) takes them all out of Bullet with
