@@ -1,8 +1,9 @@
 #pragma once
-// GlSceneTarget: where the 3D scene is drawn when it is multisampled or smaller than the screen.
-// The scene goes into a framebuffer of its own (multisampled renderbuffers when asked), is
-// resolved into a single-sampled one of the same size, and stretched with linear filtering over
-// the default framebuffer, where the UI is then drawn at full resolution. Two blits, because
+// GlSceneTarget: where the 3D scene is drawn when it is multisampled, edge-filtered or smaller than
+// the screen. The scene goes into a framebuffer of its own (multisampled renderbuffers when
+// asked), is resolved into a single-sampled one of the same size, whose colour is a texture, and
+// that is stretched with linear filtering over the default framebuffer (or drawn through the edge
+// filter by the backend), where the UI is then drawn at full resolution. Two blits, because
 // OpenGL ES resolves only between buffers of one size and format.
 
 #include <epoxy/gl.h>
@@ -26,14 +27,21 @@ public:
     // Resolves the scene and stretches it over the default framebuffer of width x height, which
     // is left bound.
     void Present(int width, int height);
+    // Resolves the scene into Texture() (linearly filtered, clamped; nothing to do without
+    // samples) and binds the default framebuffer of width x height with its viewport.
+    void Resolve(int width, int height);
+    GLuint Texture() const { return _single.Color; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
     // The buffers' storage: 4 bytes of colour and 4 of depth a sample, and the resolved colour.
     std::uint64_t Bytes() const;
 
 private:
     struct Buffers {
         GLuint Framebuffer = 0;
-        GLuint Color = 0;
+        GLuint Color = 0;  // a texture when single-sampled, else a renderbuffer
         GLuint Depth = 0;
+        bool ColorIsTexture = false;
     };
     static void Make(Buffers& buffers, int width, int height, int samples, bool withDepth);
     static void Release(Buffers& buffers);
