@@ -391,7 +391,8 @@ void GlBackend::DrawSceneTriangles(const RenderFrame& frame) {
 void GlBackend::DrawEdgeFilter(const RenderFrame& frame) {
     auto& s = *_state;
     s.SceneTarget.Resolve(frame.Width, frame.Height);
-    // Every pixel of the screen is written, so it needs no clear; nothing is blended.
+    s.SceneTarget.BeginFiltered(frame.Width, frame.Height);
+    // Every pixel is written, so it needs no clear; nothing is blended.
     Internal::GlPassState{}.Apply();
     glUseProgram(s.EdgeFilter.Id());
     glUniform1i(s.EdgeFilterScene, 0);
@@ -399,6 +400,7 @@ void GlBackend::DrawEdgeFilter(const RenderFrame& frame) {
                 1.0f / static_cast<float>(s.SceneTarget.Height()));
     glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    s.SceneTarget.PresentFiltered(frame.Width, frame.Height);
 }
 
 void GlBackend::DrawOverlay(const RenderFrame& frame, TextureLoader& textures) {

@@ -12,6 +12,7 @@ GlSceneTarget::GlSceneTarget() {
 GlSceneTarget::~GlSceneTarget() {
     Release(_multisampled);
     Release(_single);
+    Release(_filtered);
 }
 
 void GlSceneTarget::Release(Buffers& buffers) {
@@ -86,7 +87,12 @@ std::uint64_t GlSceneTarget::Bytes() const {
         return 0;
     }
     const auto pixels = static_cast<std::uint64_t>(_width) * static_cast<std::uint64_t>(_height);
-    return _samples > 0 ? pixels * static_cast<std::uint64_t>(_samples) * 8 + pixels * 4 : pixels * 8;
+    const std::uint64_t filtered =
+        _filtered.Framebuffer != 0
+            ? static_cast<std::uint64_t>(_filteredWidth) * static_cast<std::uint64_t>(_filteredHeight) * 4
+            : 0;
+    return filtered +
+           (_samples > 0 ? pixels * static_cast<std::uint64_t>(_samples) * 8 + pixels * 4 : pixels * 8);
 }
 
 void GlSceneTarget::Resolve(int width, int height) {
@@ -96,6 +102,32 @@ void GlSceneTarget::Resolve(int width, int height) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisampled.Framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _single.Framebuffer);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+void GlSceneTarget::BeginFiltered(int width, int height) {
+    if (width == _width && height == _height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        return;
+    }
+    if (_filtered.Framebuffer == 0 || _filteredWidth != _width || _filteredHeight != _height) {
+        Make(_filtered, _width, _height, 0, false);
+        _filteredWidth = _width;
+        _filteredHeight = _height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _filtered.Framebuffer);
+    glViewport(0, 0, _width, _height);
+}
+
+void GlSceneTarget::PresentFiltered(int width, int height) {
+    if (width != _width || height != _height) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _filtered.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
