@@ -34,6 +34,10 @@ public:
 
     // Waits until GL has drawn everything asked of it (benchmarks time whole frames with it).
     void Finish();
+    // How the last frame's scene was smoothed: the samples a pixel it was drawn with (0: one) and
+    // whether it went through the edge filter.
+    int LastSamples() const { return _lastSamples; }
+    bool LastEdgeFilter() const { return _lastEdgeFilter; }
     // Draw calls the last frame's overlay took.
     int LastOverlayDrawCalls() const { return _lastOverlayDrawCalls; }
     // What the textures, the shadow map and the scene's render targets made so far hold. A
@@ -47,10 +51,13 @@ private:
     void DrawMeshes(const RenderFrame& frame, bool transparent, TextureLoader& textures);
     void DrawShadows(const RenderFrame& frame);
     void DrawSceneTriangles(const RenderFrame& frame);
+    void DrawEdgeFilter(const RenderFrame& frame);
     void DrawOverlay(const RenderFrame& frame, TextureLoader& textures);
 
     std::unique_ptr<Internal::GlBackendState> _state;
     int _lastOverlayDrawCalls = 0;
+    int _lastSamples = 0;
+    bool _lastEdgeFilter = false;
 };
 
 }  // namespace Engine
