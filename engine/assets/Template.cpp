@@ -13,6 +13,20 @@
 namespace Engine {
 
 struct Template::CopyPlan {
+    // An object as a copy starts out, depth first: a copy reads these few lines in order rather
+    // than the prototypes spread over the heap.
+    struct Object {
+        std::string Name;
+        Vec3 Position;
+        Quat Rotation;
+        Vec3 Scale;
+        int Layer;
+        bool Active;
+        std::uint32_t Components;
+        std::uint32_t Children;
+    };
+    std::vector<Object> Objects;
+    std::vector<char> Enabled;  // per component
     Internal::FieldTape Tape;
     std::vector<std::size_t> Starts;           // component i's values: [Starts[i], Starts[i + 1])
     std::vector<const std::type_info*> Types;  // the distinct component types, in order of first use
@@ -53,12 +67,18 @@ const Template::CopyPlan& Template::Plan() const {
                                        [](const auto& slot, const Trackable* t) { return slot.first < t; });
             return it != _slots.end() && it->first == target ? static_cast<std::int64_t>(it->second) : -1;
         };
+        plan->Objects.reserve(_objectCount);
+        for (const auto& root : _roots) {
+            RecordObjects(*root, *plan);
+        }
+        plan->Enabled.reserve(_components.size());
         plan->Starts.reserve(_components.size() + 1);
         plan->TypeOf.reserve(_components.size());
         for (Component* prototype : _components) {
             // The prototype is only read: the recorder takes values and never writes them.
             plan->Starts.push_back(
                 plan->Tape.Record([&](FieldVisitor& v) { prototype->VisitFields(v); }, slotOf));
+            plan->Enabled.push_back(prototype->Enabled() ? 1 : 0);
             const std::type_info& type = typeid(*prototype);
             auto known = std::find_if(plan->Types.begin(), plan->Types.end(),
                                       [&](const std::type_info* t) { return *t == type; });
@@ -92,26 +112,36 @@ void Template::Index(const SceneObject& object) {
     }
 }
 
-std::unique_ptr<SceneObject> Template::CopyObject(const SceneObject& source,
+void Template::RecordObjects(const SceneObject& object, CopyPlan& plan) {
+    const Transform& t = object.GetTransform();
+    plan.Objects.push_back({object.Name(), t.LocalPosition(), t.LocalRotation(), t.LocalScale(),
+                            object.Layer(), object.ActiveSelf(),
+                            static_cast<std::uint32_t>(object.ComponentCount()),
+                            static_cast<std::uint32_t>(object.ChildCount())});
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        RecordObjects(object.ChildAt(i), plan);
+    }
+}
+
+std::unique_ptr<SceneObject> Template::CopyObject(const CopyPlan& plan,
                                                   const std::vector<const ComponentTypeInfo*>& types,
                                                   std::vector<Trackable*>& copies, std::size_t& nextObject,
                                                   std::size_t& nextComponent) const {
-    auto copy = World::CreateDetached(source.Name());
+    const CopyPlan::Object& source = plan.Objects[nextObject];
+    auto copy = World::CreateDetached(source.Name);
     copies[nextObject++] = copy.get();
-    copy->Reserve(source.ComponentCount(), source.ChildCount());
-    copy->SetLayer(source.Layer());
-    copy->SetActive(source.ActiveSelf());
-    const Transform& t = source.GetTransform();
-    copy->GetTransform().SetLocal(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-    for (std::size_t i = 0; i < source.ComponentCount(); ++i) {
-        const Component& prototype = source.ComponentAt(i);
+    copy->Reserve(source.Components, source.Children);
+    copy->SetLayer(source.Layer);
+    copy->SetActive(source.Active);
+    copy->GetTransform().SetLocal(source.Position, source.Rotation, source.Scale);
+    for (std::uint32_t i = 0; i < source.Components; ++i) {
         const ComponentTypeInfo* type = types[nextComponent];
         std::unique_ptr<Component> component = type->Create();
-        component->SetEnabled(prototype.Enabled());
+        component->SetEnabled(plan.Enabled[nextComponent] != 0);
         copies[_objectCount + nextComponent++] = &copy->AddComponent(std::move(component), type->HookMask);
     }
-    for (std::size_t i = 0; i < source.ChildCount(); ++i) {
-        copy->AdoptChild(CopyObject(source.ChildAt(i), types, copies, nextObject, nextComponent));
+    for (std::uint32_t i = 0; i < source.Children; ++i) {
+        copy->AdoptChild(CopyObject(plan, types, copies, nextObject, nextComponent));
     }
     return copy;
 }
@@ -166,8 +196,8 @@ std::vector<std::unique_ptr<SceneObject>> Template::CopyDetached(const Component
     std::size_t nextComponent = 0;
     std::vector<std::unique_ptr<SceneObject>> roots;
     roots.reserve(_roots.size());
-    for (const auto& root : _roots) {
-        roots.push_back(CopyObject(*root, types, copies, nextObject, nextComponent));
+    for (std::size_t r = 0; r < _roots.size(); ++r) {
+        roots.push_back(CopyObject(plan, types, copies, nextObject, nextComponent));
     }
 
     // Fields second, once every copy exists, so that references can be mapped to any of them.

@@ -79,7 +79,8 @@ private:
 
     void Index(const SceneObject& object);
     const CopyPlan& Plan() const;
-    std::unique_ptr<SceneObject> CopyObject(const SceneObject& source,
+    static void RecordObjects(const SceneObject& object, CopyPlan& plan);
+    std::unique_ptr<SceneObject> CopyObject(const CopyPlan& plan,
                                             const std::vector<const ComponentTypeInfo*>& types,
                                             std::vector<Trackable*>& copies, std::size_t& nextObject,
                                             std::size_t& nextComponent) const;
