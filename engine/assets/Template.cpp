@@ -135,7 +135,7 @@ std::unique_ptr<SceneObject> Template::CopyObject(const CopyPlan& plan,
     copy->SetActive(source.Active);
     copy->GetTransform().SetLocal(source.Position, source.Rotation, source.Scale);
     for (std::uint32_t i = 0; i < source.Components; ++i) {
-        const ComponentTypeInfo* type = types[nextComponent];
+        const ComponentTypeInfo* type = types[plan.TypeOf[nextComponent]];
         std::unique_ptr<Component> component = type->Create();
         component->SetEnabled(plan.Enabled[nextComponent] != 0);
         copies[_objectCount + nextComponent++] = &copy->AddComponent(std::move(component), type->HookMask);
@@ -171,10 +171,6 @@ std::vector<std::unique_ptr<SceneObject>> Template::CopyDetached(const Component
         }
         distinct.push_back(type);
     }
-    std::vector<const ComponentTypeInfo*> types(_components.size());
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        types[i] = distinct[plan.TypeOf[i]];
-    }
 
     // A copy made while another is being made on this thread (a component constructor that copies
     // a template) gets a table of its own.
@@ -197,7 +193,7 @@ std::vector<std::unique_ptr<SceneObject>> Template::CopyDetached(const Component
     std::vector<std::unique_ptr<SceneObject>> roots;
     roots.reserve(_roots.size());
     for (std::size_t r = 0; r < _roots.size(); ++r) {
-        roots.push_back(CopyObject(plan, types, copies, nextObject, nextComponent));
+        roots.push_back(CopyObject(plan, distinct, copies, nextObject, nextComponent));
     }
 
     // Fields second, once every copy exists, so that references can be mapped to any of them.

@@ -81,7 +81,7 @@ private:
     const CopyPlan& Plan() const;
     static void RecordObjects(const SceneObject& object, CopyPlan& plan);
     std::unique_ptr<SceneObject> CopyObject(const CopyPlan& plan,
-                                            const std::vector<const ComponentTypeInfo*>& types,
+                                            const std::vector<const ComponentTypeInfo*>& types,  // distinct
                                             std::vector<Trackable*>& copies, std::size_t& nextObject,
                                             std::size_t& nextComponent) const;
 
