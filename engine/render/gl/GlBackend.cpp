@@ -112,6 +112,7 @@ struct GlBackendState {
     GlProgram SunDepth{"sun depth", GlShaders::SunDepthVertex, GlShaders::SunDepthFragment};
     GlProgram Scene{"scene", GlShaders::SceneVertex, GlShaders::SceneFragment};
     GlProgram Overlay{"overlay", GlShaders::OverlayVertex, GlShaders::OverlayFragment};
+    GlProgram EdgeMask{"edge mask", GlShaders::EdgeFilterVertex, GlShaders::EdgeMaskFragment};
     GlProgram EdgeFilter{"edge filter", GlShaders::EdgeFilterVertex, GlShaders::EdgeFilterFragment};
     struct {
         GLint Model, ViewProj, NormalMatrix, UvTransform, Texture, Color, ToLight, LightColor, Ambient, Unlit;
@@ -126,6 +127,8 @@ struct GlBackendState {
     GLint SceneViewProj = -1;
     GLint OverlayViewport = -1;
     GLint OverlayTexture = -1;
+    GLint EdgeMaskScene = -1;
+    GLint EdgeMaskTexel = -1;
     GLint EdgeFilterScene = -1;
     GLint EdgeFilterTexel = -1;
     bool Software = false;
@@ -168,6 +171,8 @@ GlBackend::GlBackend() {
     s.SceneViewProj = s.Scene.Uniform("uViewProj");
     s.OverlayViewport = s.Overlay.Uniform("uViewport");
     s.OverlayTexture = s.Overlay.Uniform("uTexture");
+    s.EdgeMaskScene = s.EdgeMask.Uniform("uScene");
+    s.EdgeMaskTexel = s.EdgeMask.Uniform("uTexel");
     s.EdgeFilterScene = s.EdgeFilter.Uniform("uScene");
     s.EdgeFilterTexel = s.EdgeFilter.Uniform("uTexel");
     s.Software = IsSoftware();
@@ -392,12 +397,21 @@ void GlBackend::DrawEdgeFilter(const RenderFrame& frame) {
     auto& s = *_state;
     s.SceneTarget.Resolve(frame.Width, frame.Height);
     s.SceneTarget.BeginFiltered(frame.Width, frame.Height);
-    // Every pixel is written, so it needs no clear; nothing is blended.
-    Internal::GlPassState{}.Apply();
+    const float texelX = 1.0f / static_cast<float>(s.SceneTarget.Width());
+    const float texelY = 1.0f / static_cast<float>(s.SceneTarget.Height());
+    // The mask pass writes every pixel's colour and depth, so the target needs no clear. Most
+    // pixels are flat: the filter pass then skips them by the depth test alone, where a branch
+    // in the program would not spare the software rasteriser any work.
+    Internal::GlPassState::EdgeMask().Apply();
+    glUseProgram(s.EdgeMask.Id());
+    glUniform1i(s.EdgeMaskScene, 0);
+    glUniform2f(s.EdgeMaskTexel, texelX, texelY);
+    glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Internal::GlPassState::EdgeFilter().Apply();
     glUseProgram(s.EdgeFilter.Id());
     glUniform1i(s.EdgeFilterScene, 0);
-    glUniform2f(s.EdgeFilterTexel, 1.0f / static_cast<float>(s.SceneTarget.Width()),
-                1.0f / static_cast<float>(s.SceneTarget.Height()));
+    glUniform2f(s.EdgeFilterTexel, texelX, texelY);
     glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     s.SceneTarget.PresentFiltered(frame.Width, frame.Height);

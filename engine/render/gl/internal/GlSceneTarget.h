@@ -31,14 +31,17 @@ public:
     // samples) and binds the default framebuffer of width x height with its viewport.
     void Resolve(int width, int height);
     GLuint Texture() const { return _single.Color; }
-    // Where a pass that reads Texture() draws the scene for a screen of width x height: straight
-    // onto the screen when the scene has its size, else into a buffer of the scene's size that
-    // PresentFiltered stretches over it (so the pass runs once a scene pixel, not a screen pixel).
+    // Where a pass that reads Texture() draws the scene for a screen of width x height, with a
+    // depth buffer of the scene's size for the pass's own use: straight onto the screen when the
+    // scene has its size (and the screen a depth buffer), else into buffers of the scene's size
+    // that PresentFiltered stretches over it (so the pass runs once a scene pixel, not a screen
+    // pixel).
     void BeginFiltered(int width, int height);
     void PresentFiltered(int width, int height);
     int Width() const { return _width; }
     int Height() const { return _height; }
-    // The buffers' storage: 4 bytes of colour and 4 of depth a sample, and the resolved colour.
+    // The buffers' storage: 4 bytes of colour and 4 of depth a sample, the resolved colour, and
+    // the filtered colour and its depth.
     std::uint64_t Bytes() const;
 
 private:
@@ -57,9 +60,11 @@ private:
     int _samples = -1;
     int _filteredWidth = 0;
     int _filteredHeight = 0;
+    bool _screenHasDepth = false;
+    bool _filteredOnScreen = false;
     Buffers _multisampled;  // drawn into when _samples > 1
     Buffers _single;        // drawn into otherwise; what is stretched onto the screen
-    Buffers _filtered;      // what a pass made of _single, when it is stretched onto the screen
+    Buffers _filtered;      // what a pass made of _single, when it does not go straight to the screen
 };
 
 }  // namespace Engine::Internal
