@@ -5,6 +5,19 @@
 
 namespace Engine::Internal {
 
+namespace {
+
+// A stretch by a whole number each way repeats every scene pixel as a block: exact, and on the
+// software rasteriser a quarter cheaper than blending. Any other ratio blends neighbours, or the
+// blocks would come in two sizes.
+GLenum StretchFilter(int fromWidth, int fromHeight, int toWidth, int toHeight) {
+    const bool whole =
+        fromWidth > 0 && fromHeight > 0 && toWidth % fromWidth == 0 && toHeight % fromHeight == 0;
+    return whole ? GL_NEAREST : GL_LINEAR;
+}
+
+}  // namespace
+
 GlSceneTarget::GlSceneTarget() {
     glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
     GLint previous = 0;
@@ -136,9 +149,8 @@ void GlSceneTarget::PresentFiltered(int width, int height) {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _filtered.Framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        const bool stretched = width != _width || height != _height;
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          stretched ? GL_LINEAR : GL_NEAREST);
+                          StretchFilter(_width, _height, width, height));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -148,9 +160,8 @@ void GlSceneTarget::Present(int width, int height) {
     Resolve(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _single.Framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool stretched = width != _width || height != _height;
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      stretched ? GL_LINEAR : GL_NEAREST);
+                      StretchFilter(_width, _height, width, height));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
 }

@@ -2,9 +2,10 @@
 // GlSceneTarget: where the 3D scene is drawn when it is multisampled, edge-filtered or smaller than
 // the screen. The scene goes into a framebuffer of its own (multisampled renderbuffers when
 // asked), is resolved into a single-sampled one of the same size, whose colour is a texture, and
-// that is stretched with linear filtering over the default framebuffer (or drawn through the edge
-// filter by the backend), where the UI is then drawn at full resolution. Two blits, because
-// OpenGL ES resolves only between buffers of one size and format.
+// that is stretched over the default framebuffer (or drawn through the edge filter by the
+// backend), where the UI is then drawn at full resolution. Two blits, because OpenGL ES resolves
+// only between buffers of one size and format. A stretch by a whole number each way (a 1080 x 1920
+// screen over a 540 x 960 scene) repeats each scene pixel; any other is filtered linearly.
 
 #include <epoxy/gl.h>
 
