@@ -104,6 +104,9 @@ void AddOverlayQuad(const OverlayQuad& q, std::vector<OverlayVertex>& out) {
     v(x0, y1, u0, vTop, -hw, hh);
 }
 
+// How many parts the opaque list is handed to a software rasteriser in (see DrawMeshes).
+constexpr std::size_t SoftwareOpaqueParts = 4;
+
 }  // namespace
 
 struct GlBackendState {
@@ -339,6 +342,14 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
     const float texelWorld =
         sunMap && rowScale > 0.0f ? 2.0f / (rowScale * static_cast<float>(s.SunMap.Size())) : 0.0f;
     glUniform1f(s.LitU.SunNormalOffset, texelWorld * 1.5f);
+    // The software rasteriser's threads start on what is drawn only once it is flushed, and the
+    // vertex work of a long list keeps this thread busy for a while: the opaque list goes over in
+    // parts, so that they shade one part while the next is submitted.
+    const std::size_t part =
+        s.Software && !transparent
+            ? (s.Items.size() + Internal::SoftwareOpaqueParts - 1) / Internal::SoftwareOpaqueParts
+            : 0;
+    std::size_t drawn = 0;
     GLuint boundTexture = 0;
     const Internal::GlMesh* boundMesh = nullptr;
     for (const auto& item : s.Items) {
@@ -361,6 +372,9 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
         glUniform4f(s.LitU.Color, c.R, c.G, c.B, c.A);
         glUniform1f(s.LitU.Unlit, m.Unlit() ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, item.Mesh->IndexCount, GL_UNSIGNED_SHORT, nullptr);
+        if (part > 0 && ++drawn % part == 0 && drawn < s.Items.size()) {
+            glFlush();
+        }
     }
 }
 
