@@ -197,6 +197,15 @@ void GlHost::EndFrame(Engine::World& world) {
         _captured = _renderer->Backend().ReadPixels(screen.Width(), screen.Height());
     }
     SDL_GL_SwapWindow(_window);
+    if (_framesEnded == 1 && _backend != nullptr) {
+        // The 3D lists' programs are compiled once the first frame is on screen: it shows the
+        // curtain, drawn by the overlay's program alone, and the content is still loading.
+        try {
+            _backend->PrepareScenePrograms();
+        } catch (const std::runtime_error& e) {
+            world.GetApplication().ReportFatalError(std::string("the renderer could not start: ") + e.what());
+        }
+    }
     if (_vsyncOnceReady && world.GetApplication().IsReady()) {
         SDL_GL_SetSwapInterval(1);
         _vsyncOnceReady = false;
