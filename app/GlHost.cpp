@@ -30,6 +30,12 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
         // is no GPU) with no display server at all.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
+    // The events subsystem first: its start connects to the session bus through the dynamic
+    // loader, which the driver's warm-up would otherwise hold up. The warm-up then loads the GL
+    // libraries while SDL's video start connects to the display.
+    if (SDL_Init(SDL_INIT_EVENTS) == 0) {
+        _driverWarmUp.Start();
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = _mode == Mode::Offscreen
                     ? std::string("no offscreen GL is available (") + SDL_GetError() + ")"
@@ -118,6 +124,7 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
+    _driverWarmUp.Finish();
     Engine::Log::Info("{} open: {}x{} pixels, {}{}", _mode == Mode::Window ? "Window" : "Offscreen surface",
                       w, h, _renderer->Backend().Description(), vsync ? ", vsync" : "");
     return true;
@@ -231,6 +238,7 @@ bool GlHost::WriteScreenshot(const std::filesystem::path& file, std::string& err
 }
 
 void GlHost::Close() {
+    _driverWarmUp.Finish();
     if (_glContext != nullptr) {
         SDL_GL_DeleteContext(_glContext);
         _glContext = nullptr;
