@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 // The dynamic loader's look-ups (dlinfo) are glibc's; elsewhere (the browser) nothing is loaded
 // ahead.
@@ -63,23 +65,41 @@ void GlDriverWarmUp::Start() {
     if (_worker.joinable()) {
         return;
     }
-    _worker = std::thread([this] {
-        std::string glLibrary;
-        for (const char* name : DispatchLibraries) {
-            if (void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)) {
-                if (glLibrary.empty()) {
-                    glLibrary = LoadedPath(handle);
-                }
-                _handles.push_back(handle);
+    // The variables are read here, on the caller's thread, rather than beside SDL's start.
+    auto copy = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    try {
+        _worker = std::thread(&GlDriverWarmUp::Load, this, copy("LIBGL_DRIVERS_PATH"),
+                              copy("__GLX_VENDOR_LIBRARY_NAME"));
+    } catch (const std::system_error&) {
+        // No thread to spare: SDL loads the libraries itself, as it would have anyway.
+    }
+#endif
+}
+
+void GlDriverWarmUp::Load(std::optional<std::string> driversPath, std::optional<std::string> vendor) {
+#if defined(UNROLL_GL_WARM_UP)
+    std::string glLibrary;
+    for (const char* name : DispatchLibraries) {
+        if (void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)) {
+            if (glLibrary.empty()) {
+                glLibrary = LoadedPath(handle);
             }
-        }
-        const std::string driver = MesaDriverPath(glLibrary, std::getenv("LIBGL_DRIVERS_PATH"),
-                                                  std::getenv("__GLX_VENDOR_LIBRARY_NAME"));
-        // The flags Mesa's own loader uses, so that its later load finds the file as it wants it.
-        if (void* handle = driver.empty() ? nullptr : dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
             _handles.push_back(handle);
         }
-    });
+    }
+    const std::string driver = MesaDriverPath(glLibrary, driversPath ? driversPath->c_str() : nullptr,
+                                              vendor ? vendor->c_str() : nullptr);
+    // Local: nothing of the driver joins the process's symbols unless Mesa's own load (which asks
+    // for global) takes it, so another vendor's libraries never see it.
+    if (void* handle = driver.empty() ? nullptr : dlopen(driver.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        _handles.push_back(handle);
+    }
+#else
+    (void)driversPath;
+    (void)vendor;
 #endif
 }
 

@@ -8,6 +8,7 @@
 // there already. It changes nothing else: the driver is still chosen and started by the GL
 // library itself, and a file that is not there (another vendor's driver, no Mesa) is skipped.
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +35,9 @@ public:
                                       const char* vendorVariable);
 
 private:
+    // On the worker: the variables' values as Start found them.
+    void Load(std::optional<std::string> driversPath, std::optional<std::string> vendor);
+
     std::thread _worker;
     std::vector<void*> _handles;  // written by the worker, read after it has been joined
 };
