@@ -297,7 +297,7 @@ void GlBackend::DrawSunMap(const RenderFrame& frame) {
     }
     s.SunMap.Begin(frame.Sun.MapSize);
     Internal::GlPassState::SunDepth().Apply();
-    constexpr std::size_t keyWithoutCasters = 17;
+    constexpr std::size_t keyWithoutCasters = 1 + 16;  // the map's size and the sun's view
     const Internal::ScenePrograms* programs = key.size() > keyWithoutCasters ? ScenePrograms() : nullptr;
     if (programs == nullptr) {
         return;  // nothing casts: the cleared map is the whole of it
