@@ -3,9 +3,12 @@
 // render scale the main scene asks for. Goal: at most 8 ms a frame at 540 x 960, and at
 // 1080 x 1920 within 8 ms at p95. Each run also reports its p95 ("p95_ms").
 // The other arguments override the content's settings (-1: as content says): the scene's pixel
-// budget (0: no limit), the samples, the shadow map's size (0: none). The 1080 x 1920 runs at full
-// resolution and at a few budgets show what each render scale costs; the others what the
-// multisampling and the shadow map cost.
+// budget (0: no limit), the samples, the shadow map's size (0: none), the edge filter (0 off, 1 on;
+// on this software renderer it stands in for the samples). The 1080 x 1920 runs at full
+// resolution and at a few budgets show what each render scale costs; the others what the edge
+// filter, the multisampling and the shadow map cost. "submit_ms" is the median time to hand a
+// frame to the driver (walking the world, building the lists, the driver's vertex work), the rest
+// of a frame is the rasteriser's.
 
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
@@ -117,12 +120,18 @@ void BM_RenderLevel15(benchmark::State& state) {
         if (state.range(4) >= 0) {
             settings->SetShadowMapSize(static_cast<int>(state.range(4)));
         }
+        if (state.range(5) >= 0) {
+            settings->SetEdgeFilter(state.range(5) != 0);
+        }
         session.TheRenderer->Render(width, height);
         session.Backend->Finish();
         std::vector<double> times;
+        std::vector<double> submits;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             session.TheRenderer->Render(width, height);
+            submits.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             // The software rasteriser works behind the calls; the frame is done when GL says so.
             session.Backend->Finish();
             times.push_back(
@@ -131,25 +140,29 @@ void BM_RenderLevel15(benchmark::State& state) {
         std::sort(times.begin(), times.end());
         if (!times.empty()) {
             state.counters["p95_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+            std::sort(submits.begin(), submits.end());
+            state.counters["submit_ms"] = submits[submits.size() / 2];
         }
         const RenderFrame& frame = session.TheRenderer->LastFrame();
         state.counters["scene_w"] = frame.SceneWidth;
         state.counters["scene_h"] = frame.SceneHeight;
-        state.counters["samples"] = frame.Samples;
+        state.counters["samples"] = session.Backend->LastSamples();
+        state.counters["edge_filter"] = session.Backend->LastEdgeFilter() ? 1 : 0;
         state.counters["shadow_map"] = frame.Sun.MapSize;
     }
 }
 BENCHMARK(BM_RenderLevel15)
-    ->Args({540, 960, -1, -1, -1})
-    ->Args({540, 960, -1, 0, -1})
-    ->Args({540, 960, -1, -1, 0})
-    ->Args({540, 960, -1, 0, 0})
-    ->Args({540, 960, -1, -1, 512})
-    ->Args({540, 960, -1, 2, -1})
-    ->Args({540, 960, -1, 2, 512})
-    ->Args({1080, 1920, -1, -1, -1})
-    ->Args({1080, 1920, 0, -1, -1})
-    ->Args({1080, 1920, 1080 * 1920 * 36 / 100, -1, -1})
+    ->Args({540, 960, -1, -1, -1, -1})
+    ->Args({540, 960, -1, 0, -1, 0})
+    ->Args({540, 960, -1, -1, 0, -1})
+    ->Args({540, 960, -1, 0, 0, 0})
+    ->Args({540, 960, -1, -1, 512, -1})
+    ->Args({540, 960, -1, -1, -1, 0})
+    ->Args({540, 960, -1, 2, -1, 0})
+    ->Args({1080, 1920, -1, -1, -1, -1})
+    ->Args({1080, 1920, 0, -1, -1, -1})
+    ->Args({1080, 1920, 1080 * 1920 * 36 / 100, -1, -1, -1})
+    ->Args({1080, 1920, -1, -1, -1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

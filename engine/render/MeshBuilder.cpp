@@ -8,14 +8,26 @@ namespace Engine {
 
 namespace {
 
-constexpr int Segments = 32;  // around cylinders, tubes and capsules
-constexpr int SphereSlices = 24;
-constexpr int SphereStacks = 16;
+// At full detail; each coarser level halves them.
+constexpr int FullSegments = 32;      // around cylinders and tubes
+constexpr int FullSphereSlices = 24;  // around spheres and capsules
+constexpr int FullSphereStacks = 16;  // from pole to pole
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
+// How far (in pixels) a coarser outline may fall inside the true one before a finer level is used.
+constexpr float MaxOutlineErrorPixels = 0.25f;
+
+int Around(MeshKind kind, int detail) {
+    const bool round = kind == MeshKind::Sphere || kind == MeshKind::Capsule;
+    return (round ? FullSphereSlices : FullSegments) >> detail;
+}
 
 class Builder {
 public:
-    explicit Builder(MeshData& mesh) : _mesh(mesh) {}
+    Builder(MeshData& mesh, int detail)
+        : _mesh(mesh),
+          _segments(FullSegments >> detail),
+          _sphereSlices(FullSphereSlices >> detail),
+          _sphereStacks(FullSphereStacks >> detail) {}
 
     std::uint16_t Vertex(Vec3 p, Vec3 n, Vec2 uv) {
         _mesh.Vertices.push_back({p, n, uv});
@@ -57,15 +69,15 @@ public:
     // A band around Y at radius r from y0 to y1; outward or inward normals.
     void Band(float r, float y0, float y1, bool outward) {
         const auto first = static_cast<std::uint16_t>(_mesh.Vertices.size());
-        for (int i = 0; i <= Segments; ++i) {
-            const float t = static_cast<float>(i) / Segments;
+        for (int i = 0; i <= _segments; ++i) {
+            const float t = static_cast<float>(i) / _segments;
             const float a = t * TwoPi;
             const Vec3 radial(std::cos(a), 0.0f, std::sin(a));
             const Vec3 n = outward ? radial : -radial;
             Vertex(radial * r + Vec3(0, y0, 0), n, {t, 0.0f});
             Vertex(radial * r + Vec3(0, y1, 0), n, {t, 1.0f});
         }
-        for (int i = 0; i < Segments; ++i) {
+        for (int i = 0; i < _segments; ++i) {
             const auto b0 = static_cast<std::uint16_t>(first + i * 2);
             Quad(b0, static_cast<std::uint16_t>(b0 + 2), static_cast<std::uint16_t>(b0 + 3),
                  static_cast<std::uint16_t>(b0 + 1));
@@ -76,15 +88,15 @@ public:
     void Ring(float inner, float outer, float y, bool up) {
         const Vec3 n(0.0f, up ? 1.0f : -1.0f, 0.0f);
         const auto first = static_cast<std::uint16_t>(_mesh.Vertices.size());
-        for (int i = 0; i <= Segments; ++i) {
-            const float a = static_cast<float>(i) / Segments * TwoPi;
+        for (int i = 0; i <= _segments; ++i) {
+            const float a = static_cast<float>(i) / _segments * TwoPi;
             const Vec3 radial(std::cos(a), 0.0f, std::sin(a));
             const Vec3 pi = radial * inner + Vec3(0, y, 0);
             const Vec3 po = radial * outer + Vec3(0, y, 0);
             Vertex(pi, n, {pi.x + 0.5f, pi.z + 0.5f});
             Vertex(po, n, {po.x + 0.5f, po.z + 0.5f});
         }
-        for (int i = 0; i < Segments; ++i) {
+        for (int i = 0; i < _segments; ++i) {
             const auto v0 = static_cast<std::uint16_t>(first + i * 2);
             Quad(v0, static_cast<std::uint16_t>(v0 + 1), static_cast<std::uint16_t>(v0 + 3),
                  static_cast<std::uint16_t>(v0 + 2));
@@ -97,8 +109,8 @@ public:
         const auto first = static_cast<std::uint16_t>(_mesh.Vertices.size());
         int rings = 0;
         auto addRing = [&](float lat, float yOffset) {
-            for (int i = 0; i <= SphereSlices; ++i) {
-                const float t = static_cast<float>(i) / SphereSlices;
+            for (int i = 0; i <= _sphereSlices; ++i) {
+                const float t = static_cast<float>(i) / _sphereSlices;
                 const float a = t * TwoPi;
                 const Vec3 n(std::cos(lat) * std::cos(a), std::sin(lat), std::cos(lat) * std::sin(a));
                 const Vec3 p = n * 0.5f + Vec3(0, yOffset, 0);
@@ -106,7 +118,7 @@ public:
             }
             ++rings;
         };
-        const int half = SphereStacks / 2;
+        const int half = _sphereStacks / 2;
         for (int s = 0; s <= half; ++s) {
             addRing(-std::numbers::pi_v<float> * 0.5f + std::numbers::pi_v<float> * 0.5f * s / half,
                     -halfGap);
@@ -114,9 +126,9 @@ public:
         for (int s = 0; s <= half; ++s) {
             addRing(std::numbers::pi_v<float> * 0.5f * s / half, halfGap);
         }
-        const int stride = SphereSlices + 1;
+        const int stride = _sphereSlices + 1;
         for (int r = 0; r + 1 < rings; ++r) {
-            for (int i = 0; i < SphereSlices; ++i) {
+            for (int i = 0; i < _sphereSlices; ++i) {
                 const auto a = static_cast<std::uint16_t>(first + r * stride + i);
                 const auto b = static_cast<std::uint16_t>(a + stride);
                 Quad(a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(b + 1), b);
@@ -126,14 +138,17 @@ public:
 
 private:
     MeshData& _mesh;
+    const int _segments;
+    const int _sphereSlices;
+    const int _sphereStacks;
 };
 
 }  // namespace
 
-MeshData BuildMesh(MeshKind kind, float param) {
+MeshData BuildMesh(MeshKind kind, float param, int detail) {
     MeshData mesh;
     mesh.HalfExtents = MeshHalfExtents(kind, param);
-    Builder b(mesh);
+    Builder b(mesh, std::clamp(detail, 0, MeshDetailLevels - 1));
     switch (kind) {
         case MeshKind::Box:
             b.Face({0.5f, 0, 0}, {0, 0, -0.5f}, {0, 0.5f, 0});
@@ -195,6 +210,22 @@ Vec3 MeshHalfExtents(MeshKind kind, float param) {
         default:
             return Vec3(0.5f);
     }
+}
+
+int MeshDetail(MeshKind kind, float radiusPixels) {
+    if (kind != MeshKind::Cylinder && kind != MeshKind::Tube && kind != MeshKind::Sphere &&
+        kind != MeshKind::Capsule) {
+        return 0;
+    }
+    // A regular n-gon of radius r falls short of its circle by r (1 - cos(pi / n)) between corners.
+    int detail = 0;
+    while (detail + 1 < MeshDetailLevels &&
+           radiusPixels * (1.0f - std::cos(std::numbers::pi_v<float> /
+                                           static_cast<float>(Around(kind, detail + 1)))) <=
+               MaxOutlineErrorPixels) {
+        ++detail;
+    }
+    return detail;
 }
 
 float MeshParam(const MeshRenderer& renderer) {

@@ -28,9 +28,17 @@ struct MeshData {
 // building it.
 Vec3 MeshHalfExtents(MeshKind kind, float param);
 
+// Round shapes come in levels of detail: 0 is the finest (32 segments around a cylinder or tube,
+// 24 around and 16 from pole to pole on a sphere or capsule); each level after it halves them.
+constexpr int MeshDetailLevels = 3;
+
 // The unit shape of a kind. param: the tube's inner radius fraction (0..1), the capsule's height
-// over its diameter (>= 1); ignored by the others.
-MeshData BuildMesh(MeshKind kind, float param);
+// over its diameter (>= 1); ignored by the others. detail: the level of detail (clamped).
+MeshData BuildMesh(MeshKind kind, float param, int detail = 0);
+
+// The coarsest level of detail whose outline stays within a quarter of a pixel of the true round
+// one, for a shape whose round part is radiusPixels across on the screen (0 for the flat kinds).
+int MeshDetail(MeshKind kind, float radiusPixels);
 
 // The value BuildMesh should be called with for a renderer, rounded so that similar renderers
 // share one cached mesh.

@@ -15,7 +15,9 @@
 //   Overlay          screen-space quads in list order (the UI, debug text); blended, no depth.
 //
 // The 3D lists are drawn at SceneWidth x SceneHeight with Samples samples a pixel (0: one) and
-// stretched over the framebuffer; the overlay is drawn at the framebuffer's own size.
+// stretched over the framebuffer; the overlay is drawn at the framebuffer's own size. With
+// EdgeFilter the finished scene goes through an edge-smoothing pass on its way to the framebuffer;
+// a backend may use it in place of the samples where those are dear (a software renderer).
 // The camera lists are empty when HasCamera is false. Pointers in the lists (a mesh's material, a
 // glyph atlas) are valid while the backend draws the frame, not after.
 
@@ -32,6 +34,7 @@ namespace Engine {
 struct MeshDraw {
     MeshKind Kind = MeshKind::Box;
     float Param = 0.0f;  // MeshParam: the tube's hole, the capsule's height
+    int Detail = 0;      // MeshDetail: the round shapes' level of detail for their size on screen
     Mat4 Model{1.0f};
     const Engine::Material* Material = nullptr;
     Vec3 HalfExtentsWorld{0.0f};  // of the world-space box around the mesh
@@ -104,6 +107,7 @@ struct RenderFrame {
     int SceneWidth = 0;  // the 3D scene, pixels (at most the framebuffer's)
     int SceneHeight = 0;
     int Samples = 0;
+    bool EdgeFilter = false;
     Color Clear;
     bool HasCamera = false;
     Mat4 ViewProjection{1.0f};

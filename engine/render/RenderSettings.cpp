@@ -22,6 +22,7 @@ void RenderSettings::SceneSize(int maxScenePixels, int width, int height, int& s
 
 void RenderSettings::VisitFields(FieldVisitor& v) {
     v.Field("_msaaSamples", _msaaSamples);
+    v.Field("_edgeFilter", _edgeFilter);
     v.Field("_maxScenePixels", _maxScenePixels);
     v.Field("_shadowMapSize", _shadowMapSize);
     v.Field("_shadowStrength", _shadowStrength);

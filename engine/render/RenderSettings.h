@@ -1,7 +1,7 @@
 #pragma once
 // RenderSettings: how finely a scene is drawn, set in content beside the camera. The renderer uses
 // the first enabled one it finds; a world without one gets none of it (no multisampling, the
-// scene at the screen's resolution, blob shadows only), which is what tests and tools expect.
+// scene at the screen's resolution, no edge filter, blob shadows only), which is what tests and tools expect.
 
 #include "engine/core/Component.h"
 
@@ -13,6 +13,12 @@ public:
     // it has.
     int MsaaSamples() const { return _msaaSamples; }
     void SetMsaaSamples(int samples) { _msaaSamples = samples; }
+    // Smooths the scene's edges with one full-screen edge filter pass (FXAA-like: it finds the
+    // steps of an edge in the finished picture by their contrast and blends across them). With
+    // MsaaSamples asked too, the filter is used in their place on a software renderer, where every
+    // sample is shaded and stored on the CPU, and the samples on a GPU.
+    bool EdgeFilter() const { return _edgeFilter; }
+    void SetEdgeFilter(bool on) { _edgeFilter = on; }
     // The most pixels the 3D scene is drawn with (0: no limit). A larger screen draws the scene
     // smaller and stretches it; the UI stays at the screen's own resolution. The cost of a
     // software-rendered frame follows its pixels, so this keeps big screens at frame rate.
@@ -37,6 +43,7 @@ public:
 
 private:
     int _msaaSamples = 0;
+    bool _edgeFilter = false;
     int _maxScenePixels = 0;
     int _shadowMapSize = 0;
     float _shadowStrength = 0.6f;

@@ -204,6 +204,7 @@ void Renderer::BeginFrame(int width, int height, const Camera* camera) {
     _frame.SceneWidth = width;
     _frame.SceneHeight = height;
     _frame.Samples = 0;
+    _frame.EdgeFilter = false;
     _frame.Sun = {};
     _settings = nullptr;
     _frame.Clear = camera != nullptr ? camera->ClearColor() : Camera::DefaultClearColor;
@@ -233,7 +234,25 @@ void Renderer::CollectMeshes(const CameraView& view) {
         RenderSettings::SceneSize(_settings->MaxScenePixels(), _frame.Width, _frame.Height, _frame.SceneWidth,
                                   _frame.SceneHeight);
         _frame.Samples = std::max(0, _settings->MsaaSamples());
+        _frame.EdgeFilter = _settings->EdgeFilter();
     }
+    // Round shapes as finely as their size on the scene's pixels needs: a sphere a few pixels
+    // across does not get the triangles of one that fills the screen.
+    const float pixelsPerUnit =
+        static_cast<float>(_frame.SceneHeight) / (2.0f * std::tan(glm::radians(view.FieldOfView) * 0.5f));
+    auto detail = [&](MeshDraw& draw) {
+        // Measured at its nearest, where it is largest on the screen.
+        const float nearest = draw.Depth - glm::length(draw.HalfExtentsWorld);
+        if (nearest <= view.Near) {
+            return;
+        }
+        const float radius =
+            0.5f * std::max({glm::length(Vec3(draw.Model[0])), glm::length(Vec3(draw.Model[2])),
+                             draw.Kind == MeshKind::Sphere ? glm::length(Vec3(draw.Model[1])) : 0.0f});
+        draw.Detail = MeshDetail(draw.Kind, radius * pixelsPerUnit / nearest);
+    };
+    std::for_each(_frame.Opaque.begin(), _frame.Opaque.end(), detail);
+    std::for_each(_frame.Transparent.begin(), _frame.Transparent.end(), detail);
 }
 
 void Renderer::CollectShadowMap() {

@@ -35,7 +35,8 @@ run --autoplay 1 --data-dir "$tmp/afile/below" >/dev/null 2>"$tmp/nodir.log"
 rc=$?
 set -e
 [ "$rc" -eq 5 ] || fail "an unusable data directory exited $rc, expected 5"
-[ "$(grep -c 'will not be saved' "$tmp/nodir.log")" -eq 1 ] || fail "expected exactly one warning"
+[ "$(grep -c 'will not be saved' "$tmp/nodir.log")" -eq 1 ] || fail "expected the warning of the unsaved progress"
+[ "$(grep -c '\[warning\]' "$tmp/nodir.log")" -eq 1 ] || fail "expected exactly one warning: $(grep '\[warning\]' "$tmp/nodir.log")"
 grep -q "the progress of this run was not saved" "$tmp/nodir.log" || fail "no word of the lost progress"
 
 # 4. Two copies on one data directory: the second plays without saving and says so.

@@ -22,7 +22,7 @@ namespace {
 constexpr float FrameTime = 1.0f / 60.0f;
 }
 
-ShotSession::ShotSession(const std::filesystem::path& content, int level, Screen screen)
+ShotSession::ShotSession(const std::filesystem::path& content, int level, Screen screen, Until until)
     : _data(std::filesystem::temp_directory_path() /
             ("unroll-shots-" + std::to_string(level) + "-" +
              std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
@@ -45,6 +45,9 @@ ShotSession::ShotSession(const std::filesystem::path& content, int level, Screen
     }
     _hostOpen = true;
     App::GameSetup::Start(*_world);
+    if (until == Until::FirstFrame) {
+        return;
+    }
     StepUntil([this] { return App::AutoPlayer::FindController(*_world) != nullptr; }, 10.0f,
               "level " + std::to_string(level) + " to be built");
     StepSeconds(0.6f);  // the curtain lifts and the gameplay window fades in

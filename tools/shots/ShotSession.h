@@ -31,9 +31,14 @@ public:
         std::optional<App::SafeAreaInsets> Insets;
     };
 
+    // How far the start goes before the constructor returns: until the level is built and the
+    // curtain has lifted, or only until the first frame is drawn (the splash).
+    enum class Until { LevelBuilt, FirstFrame };
+
     // Starts the game on content at the given level (a save file says so). Throws when the game
     // cannot start or the level never becomes playable.
-    ShotSession(const std::filesystem::path& content, int level, Screen screen);
+    ShotSession(const std::filesystem::path& content, int level, Screen screen,
+                Until until = Until::LevelBuilt);
     ShotSession(const std::filesystem::path& content, int level) : ShotSession(content, level, Screen{}) {}
     ~ShotSession();
     ShotSession(const ShotSession&) = delete;

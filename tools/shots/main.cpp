@@ -3,6 +3,7 @@
 // one sheet, a quarter of their size each: the whole game in one image.
 // Draws the game offscreen in the moments worth looking at and writes one PNG each into DIR
 // (default: shots); with --only, the shots whose names start with the prefix:
+//   splash.png             the splash as the game starts: its title and label, the level not yet shown
 //   rest.png               level 13 ("crossing paths") once its opening camera move has come to rest
 //   opening-1..3.png       level 11's opening move: the close, low view, half-way up, the game view
 //   level-11-<shape>[-insets].png  only when asked for (--only level-11): level 11 at rest on a
@@ -73,6 +74,12 @@ std::vector<ToiletRollBase*> Rolls(ShotSession& session) {
 Engine::Vec3 BodyOf(ToiletRollBase& roll) {
     Engine::SceneObject& o = roll.GetObject();
     return (o.ChildCount() > 0 ? o.ChildAt(0) : o).GetTransform().Position();
+}
+
+void Splash(const std::filesystem::path& content, const std::filesystem::path& file) {
+    ShotSession session(content, 1, ShotSession::Screen{}, ShotSession::Until::FirstFrame);
+    session.StepFrames(3);
+    session.Capture(file);
 }
 
 void Rest(const std::filesystem::path& content, const std::filesystem::path& file) {
@@ -441,7 +448,8 @@ int main(int argc, char** argv) {
         void (*Shoot)(const std::filesystem::path&, const std::filesystem::path&);
         bool OnlyWhenAsked = false;  // eight runs of the game: too long for every test run
     };
-    const std::vector<Shot> shots = {{"rest", Rest},
+    const std::vector<Shot> shots = {{"splash", Splash},
+                                     {"rest", Rest},
                                      {"opening", Opening},
                                      {"level-11", Aspects, true},
                                      {"unroll", Unroll},

@@ -114,6 +114,7 @@ struct ScenePrograms {
     GlProgram Shadow{"shadow", GlShaders::ShadowVertex, GlShaders::ShadowFragment};
     GlProgram SunDepth{"sun depth", GlShaders::SunDepthVertex, GlShaders::SunDepthFragment};
     GlProgram Scene{"scene", GlShaders::SceneVertex, GlShaders::SceneFragment};
+    GlProgram EdgeFilter{"edge filter", GlShaders::EdgeFilterVertex, GlShaders::EdgeFilterFragment};
     struct {
         GLint Model, ViewProj, NormalMatrix, UvTransform, Texture, Color, ToLight, LightColor, Ambient, Unlit;
         GLint SunViewProj, SunMap, SunStrength, SunTexel, SunNormalOffset;
@@ -125,6 +126,8 @@ struct ScenePrograms {
         GLint Model, ViewProj, Opacity;
     } ShadowU{};
     GLint SceneViewProj = -1;
+    GLint EdgeFilterScene = -1;
+    GLint EdgeFilterTexel = -1;
 
     ScenePrograms() {
         const GlProgram& lit = Lit;
@@ -136,6 +139,8 @@ struct ScenePrograms {
         SunDepthU = {SunDepth.Uniform("uModel"), SunDepth.Uniform("uSunViewProj")};
         ShadowU = {Shadow.Uniform("uModel"), Shadow.Uniform("uViewProj"), Shadow.Uniform("uOpacity")};
         SceneViewProj = Scene.Uniform("uViewProj");
+        EdgeFilterScene = EdgeFilter.Uniform("uScene");
+        EdgeFilterTexel = EdgeFilter.Uniform("uTexel");
     }
 };
 
@@ -145,6 +150,7 @@ struct GlBackendState {
     GLint OverlayTexture = -1;
     std::unique_ptr<ScenePrograms> Scene3d;
     std::string SceneProgramsError;  // what the driver refused, once it has refused
+    bool Software = false;
 
     GlMeshes Meshes;
     GlTextures Textures;
@@ -175,6 +181,7 @@ GlBackend::GlBackend() {
     auto& s = *_state;
     s.OverlayViewport = s.Overlay.Uniform("uViewport");
     s.OverlayTexture = s.Overlay.Uniform("uTexture");
+    s.Software = IsSoftware();
 
     const auto sceneStride = static_cast<GLsizei>(sizeof(SceneVertex));
     s.SceneBuffer.Attribute(0, 3, sceneStride, offsetof(SceneVertex, Position));
@@ -242,13 +249,19 @@ void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
     if (frame.HasCamera) {
         DrawSunMap(frame);
     }
-    // The scene goes through a target of its own only when it has to: multisampled, or smaller
-    // than the screen. Otherwise it is drawn straight onto the screen, as before.
+    // The edge filter stands in for the samples where they are dear (every one shaded and stored
+    // on the CPU) or not offered; a GPU asked for both gets the samples.
+    const bool multisample = frame.Samples > 1 && s.SceneTarget.MaxSamples() > 1;
+    _lastEdgeFilter = frame.HasCamera && frame.EdgeFilter && (!multisample || s.Software);
+    const int samples = _lastEdgeFilter || !multisample ? 0 : frame.Samples;
+    _lastSamples = frame.HasCamera ? std::min(samples, s.SceneTarget.MaxSamples()) : 0;
+    // The scene goes through a target of its own only when it has to: multisampled, filtered or
+    // smaller than the screen. Otherwise it is drawn straight onto the screen, as before.
     const bool sceneInOwnTarget =
         frame.HasCamera && (frame.SceneWidth != frame.Width || frame.SceneHeight != frame.Height ||
-                            (frame.Samples > 1 && s.SceneTarget.MaxSamples() > 1));
+                            samples > 1 || _lastEdgeFilter);
     if (sceneInOwnTarget) {
-        s.SceneTarget.Begin(frame.SceneWidth, frame.SceneHeight, frame.Samples);
+        s.SceneTarget.Begin(frame.SceneWidth, frame.SceneHeight, samples);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, frame.Width, frame.Height);
@@ -262,7 +275,9 @@ void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
         DrawSceneTriangles(frame);
         DrawMeshes(frame, true, textures);
     }
-    if (sceneInOwnTarget) {
+    if (_lastEdgeFilter) {
+        DrawEdgeFilter(frame);
+    } else if (sceneInOwnTarget) {
         s.SceneTarget.Present(frame.Width, frame.Height);
     }
     DrawOverlay(frame, textures);
@@ -283,6 +298,7 @@ void GlBackend::DrawSunMap(const RenderFrame& frame) {
         if (mesh.CastShadow) {
             key.push_back(static_cast<float>(mesh.Kind));
             key.push_back(mesh.Param);
+            key.push_back(static_cast<float>(mesh.Detail));
             key.insert(key.end(), &mesh.Model[0][0], &mesh.Model[0][0] + 16);
         }
     };
@@ -309,7 +325,7 @@ void GlBackend::DrawSunMap(const RenderFrame& frame) {
         if (!mesh.CastShadow) {
             return;
         }
-        const Internal::GlMesh& glMesh = s.Meshes.For(mesh.Kind, mesh.Param);
+        const Internal::GlMesh& glMesh = s.Meshes.For(mesh.Kind, mesh.Param, mesh.Detail);
         if (&glMesh != boundMesh) {
             glBindVertexArray(glMesh.Vao);
             boundMesh = &glMesh;
@@ -335,7 +351,7 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
     const auto& lit = programs->LitU;
     s.Items.clear();
     for (const MeshDraw& draw : draws) {
-        s.Items.push_back({&draw, &s.Meshes.For(draw.Kind, draw.Param),
+        s.Items.push_back({&draw, &s.Meshes.For(draw.Kind, draw.Param, draw.Detail),
                            s.Textures.For(draw.Material->Texture(), textures)});
     }
     if (!transparent) {
@@ -419,6 +435,26 @@ void GlBackend::DrawSceneTriangles(const RenderFrame& frame) {
     glUniformMatrix4fv(programs->SceneViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
     s.SceneBuffer.Fill(frame.SceneTriangles);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.SceneTriangles.size()));
+}
+
+void GlBackend::DrawEdgeFilter(const RenderFrame& frame) {
+    auto& s = *_state;
+    const Internal::ScenePrograms* programs = ScenePrograms();
+    if (programs == nullptr) {
+        s.SceneTarget.Present(frame.Width, frame.Height);  // the driver refused the filter
+        return;
+    }
+    s.SceneTarget.Resolve(frame.Width, frame.Height);
+    s.SceneTarget.BeginFiltered(frame.Width, frame.Height);
+    // Every pixel is written, so it needs no clear; nothing is blended.
+    Internal::GlPassState{}.Apply();
+    glUseProgram(programs->EdgeFilter.Id());
+    glUniform1i(programs->EdgeFilterScene, 0);
+    glUniform2f(programs->EdgeFilterTexel, 1.0f / static_cast<float>(s.SceneTarget.Width()),
+                1.0f / static_cast<float>(s.SceneTarget.Height()));
+    glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    s.SceneTarget.PresentFiltered(frame.Width, frame.Height);
 }
 
 void GlBackend::DrawOverlay(const RenderFrame& frame, TextureLoader& textures) {

@@ -31,7 +31,7 @@ public:
     GlBackend& operator=(const GlBackend&) = delete;
 
     // Compiles the programs of the 3D lists (lit meshes, blob shadows, the sun's map, scene
-    // triangles) unless they are compiled already; throws std::runtime_error naming what the
+    // triangles, the edge filter) unless they are compiled already; throws std::runtime_error naming what the
     // driver refused, on this call and every later one. A frame that needs them compiles them
     // itself; a host calls this after its first frame, so the first frame does not wait for them
     // and a refusal is reported rather than leaving the 3D lists undrawn.
@@ -43,6 +43,10 @@ public:
 
     // Waits until GL has drawn everything asked of it (benchmarks time whole frames with it).
     void Finish();
+    // How the last frame's scene was smoothed: the samples a pixel it was drawn with (0: one) and
+    // whether it went through the edge filter.
+    int LastSamples() const { return _lastSamples; }
+    bool LastEdgeFilter() const { return _lastEdgeFilter; }
     // Draw calls the last frame's overlay took.
     int LastOverlayDrawCalls() const { return _lastOverlayDrawCalls; }
     // What the textures, the shadow map and the scene's render targets made so far hold. A
@@ -59,10 +63,13 @@ private:
     void DrawMeshes(const RenderFrame& frame, bool transparent, TextureLoader& textures);
     void DrawShadows(const RenderFrame& frame);
     void DrawSceneTriangles(const RenderFrame& frame);
+    void DrawEdgeFilter(const RenderFrame& frame);
     void DrawOverlay(const RenderFrame& frame, TextureLoader& textures);
 
     std::unique_ptr<Internal::GlBackendState> _state;
     int _lastOverlayDrawCalls = 0;
+    int _lastSamples = 0;
+    bool _lastEdgeFilter = false;
 };
 
 }  // namespace Engine

@@ -44,8 +44,15 @@ void SettingsService::Load() {
         }
     }
     if (!_saveStatus.IsSaving()) {
-        Engine::Log::Warn("The settings file {} could not be read ({}); it is left as it is", _path.string(),
-                          whyNot);
+        if (file.Is == SaveLoad::SaveFileContent::State::Read) {
+            Engine::Log::Warn("The settings file {} could not be read ({}); it is left as it is",
+                              _path.string(), whyNot);
+        } else {
+            // The folder this run does not save to has been warned of once already.
+            Engine::Log::Info(
+                "The settings file {} could not be opened ({}); the game starts with new settings",
+                _path.string(), whyNot);
+        }
         return;
     }
     // Kept for whoever wants to look at it; the next flip of the switch writes a good file.

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlBackend.h"
 #include "tests/support/offscreen/OffscreenTest.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +324,59 @@ TEST_F(OffscreenRender, MultisamplingSoftensEdgesAndAScaledSceneLeavesTheOverlay
     const int bottom = Height - 1 - 5;
     EXPECT_EQ(PixelAt(image, 31, bottom).G, 255) << "the overlay's edge falls on its own pixel";
     EXPECT_EQ(PixelAt(image, 30, bottom).G, 0);
+}
+
+TEST_F(OffscreenRender, TheEdgeFilterSmoothsEdgesLeavesFlatColourAloneAndStandsInForSamplesInSoftware) {
+    MainCamera->SetClearColor({0, 0, 1, 1});
+    auto& box = AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1}, {2, 2, 2});
+    box.Material().SetUnlit(true);
+    box.GetTransform().SetEulerAngles({0, 0, 20});
+    // Pixels between the box's red and the background's blue.
+    auto blended = [](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const Rgb c = PixelAt(image, x, y);
+                count += c.R > 40 && c.R < 215 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    auto& settings = CameraObject->AddComponent<RenderSettings>();
+    auto& backend = static_cast<GlBackend&>(GetRenderer().Backend());
+    struct Case {
+        int Samples;
+        int MaxScenePixels;
+    };
+    for (const Case& c : {Case{0, 0}, Case{4, 0}, Case{0, Width * Height / 4}}) {
+        SCOPED_TRACE(c.Samples);
+        SCOPED_TRACE(c.MaxScenePixels);
+        settings.SetEdgeFilter(false);
+        settings.SetMsaaSamples(c.Samples);
+        settings.SetMaxScenePixels(c.MaxScenePixels);
+        const Image plain = Frame();
+        settings.SetEdgeFilter(true);
+        const Image filtered = Frame();
+        EXPECT_TRUE(backend.LastEdgeFilter());
+        if (c.Samples > 1 && !backend.IsSoftware()) {
+            EXPECT_EQ(backend.LastSamples(), c.Samples) << "a GPU keeps the samples";
+            continue;
+        }
+        EXPECT_EQ(backend.LastSamples(), 0) << "the filter stands in for the samples";
+        // A hard 20-degree edge climbs one pixel every three or so: the filter ramps each step.
+        if (c.Samples == 0 && c.MaxScenePixels == 0) {
+            EXPECT_EQ(blended(plain), 0) << "one sample a pixel, no filter: hard edges";
+        }
+        EXPECT_GT(blended(filtered), 20) << "the steps of the edges are blended";
+        // Inside the box and out in the background there is nothing to smooth.
+        const Rgb inside = Centre(filtered);
+        EXPECT_EQ(inside.R, 255);
+        EXPECT_EQ(inside.G, 0);
+        EXPECT_EQ(inside.B, 0);
+        const Rgb corner = PixelAt(filtered, 0, 0);
+        EXPECT_EQ(corner.R, 0);
+        EXPECT_EQ(corner.B, 255);
+    }
 }
 
 }  // namespace

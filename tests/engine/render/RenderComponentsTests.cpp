@@ -100,31 +100,71 @@ TEST(DirectionalLight, ShinesAlongItsForward) {
 // the closed convex shapes wound to face outwards.
 class Meshes : public ::testing::TestWithParam<std::pair<MeshKind, float>> {};
 
-TEST_P(Meshes, AreWellFormedAndFaceOutwards) {
+TEST_P(Meshes, AreWellFormedAndFaceOutwardsAtEveryLevelOfDetail) {
     const auto [kind, param] = GetParam();
-    const MeshData mesh = BuildMesh(kind, param);
-    ASSERT_FALSE(mesh.Indices.empty());
-    ASSERT_EQ(mesh.Indices.size() % 3, 0u);
-    for (std::uint16_t i : mesh.Indices) {
-        ASSERT_LT(i, mesh.Vertices.size());
-    }
-    for (const auto& v : mesh.Vertices) {
-        EXPECT_NEAR(glm::length(v.Normal), 1.0f, 1e-4f);
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_LE(std::abs(v.Position[a]), mesh.HalfExtents[a] + 1e-5f) << ToString(kind);
+    std::size_t finerTriangles = 0;
+    for (int detail = 0; detail < MeshDetailLevels; ++detail) {
+        SCOPED_TRACE(detail);
+        const MeshData mesh = BuildMesh(kind, param, detail);
+        const bool roundKind = MeshDetail(kind, 1e6f) == 0 && MeshDetail(kind, 0.0f) > 0;
+        if (detail > 0) {
+            if (roundKind) {
+                EXPECT_LT(mesh.Indices.size(), finerTriangles) << "a coarser level has fewer triangles";
+            } else {
+                EXPECT_EQ(mesh.Indices.size(), finerTriangles) << "flat shapes have one level";
+            }
+        }
+        finerTriangles = mesh.Indices.size();
+        ASSERT_FALSE(mesh.Indices.empty());
+        ASSERT_EQ(mesh.Indices.size() % 3, 0u);
+        for (std::uint16_t i : mesh.Indices) {
+            ASSERT_LT(i, mesh.Vertices.size());
+        }
+        for (const auto& v : mesh.Vertices) {
+            EXPECT_NEAR(glm::length(v.Normal), 1.0f, 1e-4f);
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_LE(std::abs(v.Position[a]), mesh.HalfExtents[a] + 1e-5f) << ToString(kind);
+            }
+        }
+        const bool convex = kind != MeshKind::Tube && kind != MeshKind::Plane && kind != MeshKind::Quad;
+        for (std::size_t t = 0; t < mesh.Indices.size(); t += 3) {
+            const Vec3 a = mesh.Vertices[mesh.Indices[t]].Position;
+            const Vec3 b = mesh.Vertices[mesh.Indices[t + 1]].Position;
+            const Vec3 c = mesh.Vertices[mesh.Indices[t + 2]].Position;
+            const Vec3 face = glm::cross(b - a, c - a);
+            const Vec3 outward = convex                    ? (a + b + c) / 3.0f
+                                 : kind == MeshKind::Plane ? Vec3(0, 1, 0)
+                                 : kind == MeshKind::Quad  ? Vec3(0, 0, -1)
+                                                           : mesh.Vertices[mesh.Indices[t]].Normal;
+            ASSERT_GT(glm::dot(face, outward), 0.0f) << ToString(kind) << " triangle " << t / 3;
         }
     }
-    const bool convex = kind != MeshKind::Tube && kind != MeshKind::Plane && kind != MeshKind::Quad;
-    for (std::size_t t = 0; t < mesh.Indices.size(); t += 3) {
-        const Vec3 a = mesh.Vertices[mesh.Indices[t]].Position;
-        const Vec3 b = mesh.Vertices[mesh.Indices[t + 1]].Position;
-        const Vec3 c = mesh.Vertices[mesh.Indices[t + 2]].Position;
-        const Vec3 face = glm::cross(b - a, c - a);
-        const Vec3 outward = convex                    ? (a + b + c) / 3.0f
-                             : kind == MeshKind::Plane ? Vec3(0, 1, 0)
-                             : kind == MeshKind::Quad  ? Vec3(0, 0, -1)
-                                                       : mesh.Vertices[mesh.Indices[t]].Normal;
-        ASSERT_GT(glm::dot(face, outward), 0.0f) << ToString(kind) << " triangle " << t / 3;
+}
+
+TEST(MeshShapes, TheCoarsestDetailWhoseOutlineStaysWithinAQuarterPixelIsChosen) {
+    struct Case {
+        MeshKind Kind;
+        float RadiusPixels;
+        int Detail;
+    };
+    // 32 segments around a tube, 16, 8; 24 around a sphere, 12, 6. An n-gon falls short of its
+    // circle by r (1 - cos(pi / n)): a quarter pixel at r = 3.3 for 8 segments, 13 for 16; for a
+    // sphere at 1.9 for 6 and 7.3 for 12.
+    for (const Case& c :
+         {Case{MeshKind::Tube, 200.0f, 0}, Case{MeshKind::Tube, 14.0f, 0}, Case{MeshKind::Tube, 12.0f, 1},
+          Case{MeshKind::Cylinder, 3.5f, 1}, Case{MeshKind::Cylinder, 3.0f, 2},
+          Case{MeshKind::Sphere, 8.0f, 0}, Case{MeshKind::Sphere, 7.0f, 1}, Case{MeshKind::Capsule, 1.5f, 2},
+          Case{MeshKind::Sphere, 0.0f, 2}, Case{MeshKind::Box, 0.0f, 0}, Case{MeshKind::Plane, 0.0f, 0},
+          Case{MeshKind::Quad, 0.0f, 0}}) {
+        EXPECT_EQ(MeshDetail(c.Kind, c.RadiusPixels), c.Detail) << ToString(c.Kind) << " " << c.RadiusPixels;
+    }
+    // Coarser or not, a sphere keeps its size: the outline's corners lie on the true circle.
+    for (int detail = 0; detail < MeshDetailLevels; ++detail) {
+        float widest = 0.0f;
+        for (const auto& v : BuildMesh(MeshKind::Sphere, 0.0f, detail).Vertices) {
+            widest = std::max(widest, std::abs(v.Position.x));
+        }
+        EXPECT_NEAR(widest, 0.5f, 1e-5f) << detail;
     }
 }
 

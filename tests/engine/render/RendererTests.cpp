@@ -232,6 +232,37 @@ TEST_F(RendererFixture, SettingsCapTheScenesPixelsKeepingItsShapeAndAskForSample
     }
 }
 
+TEST_F(RendererFixture, SettingsAskForTheEdgeFilterAndRoundShapesGetTheDetailTheirSizeOnScreenNeeds) {
+    tw.Step();
+    EXPECT_FALSE(renderer->LastFrame().EdgeFilter) << "off without settings";
+    auto& settings = tw->CreateObject("Settings").AddComponent<RenderSettings>();
+    settings.SetEdgeFilter(true);
+    // Spheres of one size, near and far; a box, which has one shape at every size.
+    Add(MeshKind::Sphere, {0, 0, 2});
+    Add(MeshKind::Sphere, {0, 0, 80});
+    Add(MeshKind::Sphere, {0, 0, 400});
+    Add(MeshKind::Box, {0, 0, 400});
+    tw.Step();
+    const RenderFrame& frame = renderer->LastFrame();
+    EXPECT_TRUE(frame.EdgeFilter);
+    ASSERT_EQ(frame.Opaque.size(), 4u);
+    std::vector<int> details;
+    for (const MeshDraw& draw : frame.Opaque) {
+        details.push_back(draw.Detail);
+    }
+    EXPECT_EQ(details, (std::vector<int>{0, 1, 2, 0}));
+
+    // A larger screen draws the same sphere at 80 larger, finer; one around the camera at the
+    // finest.
+    Screen::Of(tw.World()).SetSize(2160, 3840);
+    tw.Step();
+    EXPECT_EQ(renderer->LastFrame().Opaque[1].Detail, 0);
+    Add(MeshKind::Sphere, {0, 0, 1}).SetSize({4, 4, 4});
+    Screen::Of(tw.World()).SetSize(540, 960);
+    tw.Step();
+    EXPECT_EQ(renderer->LastFrame().Opaque.back().Detail, 0);
+}
+
 TEST_F(RendererFixture, TheSunsViewHoldsEveryCasterAndOnlyCastersSizeIt) {
     auto& settings = tw->CreateObject("Settings").AddComponent<RenderSettings>();
     settings.SetShadowMapSize(512);

@@ -15,12 +15,12 @@ GlMeshes::~GlMeshes() {
     }
 }
 
-const GlMesh& GlMeshes::For(MeshKind kind, float param) {
-    const auto key = std::make_pair(kind, param);
+const GlMesh& GlMeshes::For(MeshKind kind, float param, int detail) {
+    const auto key = std::make_tuple(kind, param, detail);
     if (auto it = _meshes.find(key); it != _meshes.end()) {
         return it->second;
     }
-    const MeshData data = BuildMesh(kind, param);
+    const MeshData data = BuildMesh(kind, param, detail);
     GlMesh mesh;
     mesh.Id = static_cast<int>(_meshes.size()) + 1;
     mesh.IndexCount = static_cast<GLsizei>(data.Indices.size());

@@ -7,7 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <map>
-#include <utility>
+#include <tuple>
 
 namespace Engine::Internal {
 
@@ -26,10 +26,11 @@ public:
     GlMeshes(const GlMeshes&) = delete;
     GlMeshes& operator=(const GlMeshes&) = delete;
 
-    const GlMesh& For(MeshKind kind, float param);
+    // The mesh of a kind, its parameter and level of detail (MeshBuilder.h).
+    const GlMesh& For(MeshKind kind, float param, int detail = 0);
 
 private:
-    std::map<std::pair<MeshKind, float>, GlMesh> _meshes;
+    std::map<std::tuple<MeshKind, float, int>, GlMesh> _meshes;
 };
 
 }  // namespace Engine::Internal

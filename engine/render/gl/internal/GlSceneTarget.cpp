@@ -12,11 +12,16 @@ GlSceneTarget::GlSceneTarget() {
 GlSceneTarget::~GlSceneTarget() {
     Release(_multisampled);
     Release(_single);
+    Release(_filtered);
 }
 
 void GlSceneTarget::Release(Buffers& buffers) {
     glDeleteFramebuffers(1, &buffers.Framebuffer);
-    glDeleteRenderbuffers(1, &buffers.Color);
+    if (buffers.ColorIsTexture) {
+        glDeleteTextures(1, &buffers.Color);
+    } else {
+        glDeleteRenderbuffers(1, &buffers.Color);
+    }
     glDeleteRenderbuffers(1, &buffers.Depth);
     buffers = {};
 }
@@ -25,10 +30,24 @@ void GlSceneTarget::Make(Buffers& buffers, int width, int height, int samples, b
     Release(buffers);
     glGenFramebuffers(1, &buffers.Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, buffers.Framebuffer);
-    glGenRenderbuffers(1, &buffers.Color);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers.Color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers.Color);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &buffers.Color);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers.Color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers.Color);
+    } else {
+        // A texture, so the edge filter can read the finished scene; blits read it all the same.
+        buffers.ColorIsTexture = true;
+        glGenTextures(1, &buffers.Color);
+        glBindTexture(GL_TEXTURE_2D, buffers.Color);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, buffers.Color, 0);
+    }
     if (withDepth) {
         glGenRenderbuffers(1, &buffers.Depth);
         glBindRenderbuffer(GL_RENDERBUFFER, buffers.Depth);
@@ -68,10 +87,15 @@ std::uint64_t GlSceneTarget::Bytes() const {
         return 0;
     }
     const auto pixels = static_cast<std::uint64_t>(_width) * static_cast<std::uint64_t>(_height);
-    return _samples > 0 ? pixels * static_cast<std::uint64_t>(_samples) * 8 + pixels * 4 : pixels * 8;
+    const std::uint64_t filtered =
+        _filtered.Framebuffer != 0
+            ? static_cast<std::uint64_t>(_filteredWidth) * static_cast<std::uint64_t>(_filteredHeight) * 4
+            : 0;
+    return filtered +
+           (_samples > 0 ? pixels * static_cast<std::uint64_t>(_samples) * 8 + pixels * 4 : pixels * 8);
 }
 
-void GlSceneTarget::Present(int width, int height) {
+void GlSceneTarget::Resolve(int width, int height) {
     // Blits obey the scissor test and nothing else of the pass state; make sure it is off.
     glDisable(GL_SCISSOR_TEST);
     if (_samples > 0) {
@@ -79,6 +103,38 @@ void GlSceneTarget::Present(int width, int height) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _single.Framebuffer);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+void GlSceneTarget::BeginFiltered(int width, int height) {
+    if (width == _width && height == _height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        return;
+    }
+    if (_filtered.Framebuffer == 0 || _filteredWidth != _width || _filteredHeight != _height) {
+        Make(_filtered, _width, _height, 0, false);
+        _filteredWidth = _width;
+        _filteredHeight = _height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _filtered.Framebuffer);
+    glViewport(0, 0, _width, _height);
+}
+
+void GlSceneTarget::PresentFiltered(int width, int height) {
+    if (width != _width || height != _height) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _filtered.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+void GlSceneTarget::Present(int width, int height) {
+    Resolve(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _single.Framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool stretched = width != _width || height != _height;

@@ -201,4 +201,117 @@ void main() {
 }
 )";
 
+// One triangle over the whole viewport, from the vertex index alone (no buffers).
+const char* const EdgeFilterVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
+    vUv = corner * 0.5;
+    gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+
+// An FXAA-like edge filter over the finished scene. A pixel whose four neighbours differ little in
+// brightness from it is left alone. Otherwise the edge through it is horizontal or vertical by the
+// larger second difference over the 3 x 3 block; the filter then walks along the edge on both
+// sides, between the pixel's row and its neighbour's across the edge (one linear tap reads both),
+// until the brightness leaves their average: the two ends of the step. The nearer end tells how
+// far into the neighbour to read, so a stair-stepped edge becomes a ramp along its whole run.
+// A lone bright or dark pixel (a thin line, a speck) gets a share of its neighbours' blend too.
+// Every pixel runs the whole program (the software rasteriser shades 8 pixels at once either way),
+// so the walk has a fixed number of taps.
+const char* const EdgeFilterFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one texel of the scene, in uv
+out vec4 fragColor;
+float Luma(vec4 c) {
+    return dot(c.rgb, vec3(0.299, 0.587, 0.114));
+}
+float LumaAt(ivec2 texel, ivec2 offset, ivec2 last) {
+    return Luma(texelFetch(uScene, clamp(texel + offset, ivec2(0), last), 0));
+}
+void main() {
+    vec2 uv = vUv;
+    vec4 centre = texture(uScene, uv);
+    // The neighbourhood is read texel by texel (a quarter of the work of filtered taps).
+    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 texel = clamp(ivec2(uv / uTexel), ivec2(0), last);
+    float lM = LumaAt(texel, ivec2(0, 0), last);
+    float lN = LumaAt(texel, ivec2(0, -1), last);
+    float lS = LumaAt(texel, ivec2(0, 1), last);
+    float lW = LumaAt(texel, ivec2(-1, 0), last);
+    float lE = LumaAt(texel, ivec2(1, 0), last);
+    float lMax = max(max(max(lN, lS), max(lW, lE)), lM);
+    float lMin = min(min(min(lN, lS), min(lW, lE)), lM);
+    float range = lMax - lMin;
+    if (range < max(0.0312, lMax * 0.125)) {
+        fragColor = centre;
+        return;
+    }
+    float lNW = LumaAt(texel, ivec2(-1, -1), last);
+    float lNE = LumaAt(texel, ivec2(1, -1), last);
+    float lSW = LumaAt(texel, ivec2(-1, 1), last);
+    float lSE = LumaAt(texel, ivec2(1, 1), last);
+    // A horizontal edge changes brightness from row to row: the second differences down the
+    // three columns; a vertical one along the three rows.
+    float edgeHorizontal = abs(lNW + lSW - 2.0 * lW) + 2.0 * abs(lN + lS - 2.0 * lM) + abs(lNE + lSE - 2.0 * lE);
+    float edgeVertical = abs(lNW + lNE - 2.0 * lN) + 2.0 * abs(lW + lE - 2.0 * lM) + abs(lSW + lSE - 2.0 * lS);
+    bool horizontal = edgeHorizontal >= edgeVertical;
+    // Across the edge: towards the neighbour with the steeper difference.
+    float lA = horizontal ? lN : lW;
+    float lB = horizontal ? lS : lE;
+    float gradA = abs(lA - lM);
+    float gradB = abs(lB - lM);
+    float across = horizontal ? uTexel.y : uTexel.x;
+    bool towardsA = gradA >= gradB;
+    if (towardsA) {
+        across = -across;
+    }
+    float gradient = max(gradA, gradB);
+    float pairLuma = ((towardsA ? lA : lB) + lM) * 0.5;
+    // Along the edge, on the seam between the pixel and that neighbour.
+    vec2 along = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
+    vec2 base = (vec2(texel) + 0.5) * uTexel;
+    vec2 seam = base + (horizontal ? vec2(0.0, across * 0.5) : vec2(across * 0.5, 0.0));
+    float threshold = gradient * 0.25;
+    vec2 posN = seam - along;
+    vec2 posP = seam + along;
+    float endN = Luma(texture(uScene, posN)) - pairLuma;
+    float endP = Luma(texture(uScene, posP)) - pairLuma;
+    bool doneN = abs(endN) >= threshold;
+    bool doneP = abs(endP) >= threshold;
+    const float steps[3] = float[3](1.5, 2.0, 4.0);
+    for (int i = 0; i < 3; ++i) {
+        if (!doneN) {
+            posN -= along * steps[i];
+            endN = Luma(texture(uScene, posN)) - pairLuma;
+            doneN = abs(endN) >= threshold;
+        }
+        if (!doneP) {
+            posP += along * steps[i];
+            endP = Luma(texture(uScene, posP)) - pairLuma;
+            doneP = abs(endP) >= threshold;
+        }
+    }
+    float distN = horizontal ? base.x - posN.x : base.y - posN.y;
+    float distP = horizontal ? posP.x - base.x : posP.y - base.y;
+    bool nearerN = distN < distP;
+    float dist = min(distN, distP);
+    // The step is real only where the end's brightness lies on the other side of the pair's from
+    // this pixel's.
+    bool centreDarker = lM - pairLuma < 0.0;
+    bool goodSpan = ((nearerN ? endN : endP) < 0.0) != centreDarker;
+    float offset = goodSpan ? 0.5 - dist / (distN + distP) : 0.0;
+    // Sub-pixel: a pixel unlike the average of its neighbourhood.
+    float average = (2.0 * (lN + lS + lW + lE) + lNW + lNE + lSW + lSE) / 12.0;
+    float sub = clamp(abs(average - lM) / range, 0.0, 1.0);
+    sub = (-2.0 * sub + 3.0) * sub * sub;
+    offset = max(offset, sub * sub * 0.75);
+    vec2 shifted = uv + (horizontal ? vec2(0.0, across * offset) : vec2(across * offset, 0.0));
+    fragColor = texture(uScene, shifted);
+}
+)";
+
 }  // namespace Engine::Internal::GlShaders

@@ -15,6 +15,9 @@ extern const char* const ShadowFragment;
 // Coloured, unlit scene triangles (particles).
 extern const char* const SceneVertex;
 extern const char* const SceneFragment;
+// The edge filter: the finished scene, one full-screen triangle, edges smoothed.
+extern const char* const EdgeFilterVertex;
+extern const char* const EdgeFilterFragment;
 // Screen-space quads: rounded boxes, textures, distance-field glyphs.
 extern const char* const OverlayVertex;
 extern const char* const OverlayFragment;
