@@ -11,13 +11,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 
+namespace Internal {
+class FieldTape;
+}
+
 class ComponentRegistry;
+struct ComponentTypeInfo;
 class Scene;
 class Trackable;
 class World;
@@ -65,8 +72,16 @@ public:
     void SetSourcePaths(std::vector<std::pair<const Component*, std::string>> paths);
 
 private:
+    // What every copy repeats, worked out at the first copy: the prototypes' field values on one
+    // tape (references inside the tree as slots of the copy), where each component's values begin,
+    // and each component's type as an index into the template's distinct types.
+    struct CopyPlan;
+
     void Index(const SceneObject& object);
-    std::unique_ptr<SceneObject> CopyObject(const SceneObject& source, const ComponentRegistry& registry,
+    const CopyPlan& Plan() const;
+    static void RecordObjects(const SceneObject& object, CopyPlan& plan);
+    std::unique_ptr<SceneObject> CopyObject(const CopyPlan& plan,
+                                            const std::vector<const ComponentTypeInfo*>& types,  // distinct
                                             std::vector<Trackable*>& copies, std::size_t& nextObject,
                                             std::size_t& nextComponent) const;
 
@@ -78,6 +93,8 @@ private:
     // take slots 0..ObjectCount-1 depth first, components the slots after them.
     std::vector<std::pair<const Trackable*, std::uint32_t>> _slots;
     std::vector<std::pair<const Component*, std::string>> _sourcePaths;  // sorted by component
+    mutable std::once_flag _planned;
+    mutable std::unique_ptr<CopyPlan> _plan;
 };
 
 }  // namespace Engine

@@ -137,6 +137,12 @@ public:
 
     // Adds a detached subtree as the last child. Used by World::Attach and template copies.
     void AdoptChild(std::unique_ptr<SceneObject> child);
+    // Room for this many components and children, so that a copy of a known tree grows its lists
+    // with one allocation each.
+    void Reserve(std::size_t components, std::size_t children) {
+        _components.reserve(components);
+        _children.reserve(children);
+    }
 
 private:
     friend class Scene;

@@ -9,7 +9,7 @@ namespace {
 
 class Recorder final : public FieldVisitor {
 public:
-    explicit Recorder(std::vector<TapeValue>& out) : _out(&out) {}
+    Recorder(std::vector<TapeValue>& out, const FieldTape::SlotOf& slotOf) : _out(&out), _slotOf(&slotOf) {}
     void Value(std::string_view, bool& v) override { _out->emplace_back(v); }
     void Value(std::string_view, std::int32_t& v) override { _out->emplace_back(v); }
     void Value(std::string_view, float& v) override { _out->emplace_back(v); }
@@ -24,7 +24,15 @@ public:
     void Enum(std::string_view, std::int32_t& v, std::span<const EnumName>) override {
         _out->emplace_back(v);
     }
-    void Reference(std::string_view, RefSlot& slot) override { _out->emplace_back(slot.Current()); }
+    void Reference(std::string_view, RefSlot& slot) override {
+        Trackable* target = slot.Current();
+        const std::int64_t at = target != nullptr ? (*_slotOf)(target) : -1;
+        if (at >= 0) {
+            _out->emplace_back(TapeSlot{static_cast<std::uint32_t>(at)});
+        } else {
+            _out->emplace_back(target);
+        }
+    }
     void Asset(std::string_view, AssetSlot& slot) override {
         _out->emplace_back(TapeAsset{slot.Address(), slot.Current(), slot.AssetType()});
     }
@@ -39,11 +47,14 @@ public:
 
 private:
     std::vector<TapeValue>* _out;
+    const FieldTape::SlotOf* _slotOf;
 };
 
 class Player final : public FieldVisitor {
 public:
-    Player(const std::vector<TapeValue>& in, const FieldTape::Remap& remap) : _in(&in), _remap(&remap) {}
+    Player(const std::vector<TapeValue>& in, std::size_t begin, std::size_t end,
+           std::span<Trackable* const> copies)
+        : _in(&in), _next(begin), _end(end), _copies(copies) {}
     void Value(std::string_view, bool& v) override { v = Next<bool>(); }
     void Value(std::string_view, std::int32_t& v) override { v = Next<std::int32_t>(); }
     void Value(std::string_view, float& v) override { v = Next<float>(); }
@@ -59,8 +70,14 @@ public:
         v = Next<std::int32_t>();
     }
     void Reference(std::string_view, RefSlot& slot) override {
-        Trackable* source = Next<Trackable*>();
-        const bool assigned = slot.Assign(source != nullptr ? (*_remap)(source) : nullptr);
+        Trackable* target = nullptr;
+        if (const auto* inCopy = std::get_if<TapeSlot>(&Peek())) {
+            ++_next;
+            target = _copies[inCopy->Slot];
+        } else {
+            target = Next<Trackable*>();
+        }
+        const bool assigned = slot.Assign(target);
         assert(assigned && "a copied reference changed its type");
         (void)assigned;
     }
@@ -79,15 +96,20 @@ public:
     void BeginStruct(std::string_view) override {}
     void EndStruct() override {}
 
-    bool AtEnd() const { return _next == _in->size(); }
+    bool AtEnd() const { return _next == _end; }
 
 private:
-    template <class T>
-    const T& Next() {
-        assert(_next < _in->size() && "the copy describes more fields than its source");
-        if (_next >= _in->size()) {
+    const TapeValue& Peek() const {
+        assert(_next < _end && "the copy describes more fields than its source");
+        if (_next >= _end) {
             throw std::logic_error("a template copy describes more fields than its source");
         }
+        return (*_in)[_next];
+    }
+
+    template <class T>
+    const T& Next() {
+        Peek();
         const T* v = std::get_if<T>(&(*_in)[_next++]);
         assert(v != nullptr && "the copy describes its fields differently from its source");
         if (v == nullptr) {
@@ -97,18 +119,24 @@ private:
     }
 
     const std::vector<TapeValue>* _in;
-    const FieldTape::Remap* _remap;
-    std::size_t _next = 0;
+    std::size_t _next;
+    std::size_t _end;
+    std::span<Trackable* const> _copies;
 };
 
 }  // namespace
 
-void FieldTape::Copy(const std::function<void(FieldVisitor&)>& visitSource,
-                     const std::function<void(FieldVisitor&)>& visitTarget, const Remap& remap) {
-    _values.clear();
-    Recorder recorder(_values);
+std::size_t FieldTape::Record(const std::function<void(FieldVisitor&)>& visitSource, const SlotOf& slotOf) {
+    const std::size_t begin = _values.size();
+    Recorder recorder(_values, slotOf);
     visitSource(recorder);
-    Player player(_values, remap);
+    return begin;
+}
+
+void FieldTape::Play(std::size_t begin, std::size_t end,
+                     const std::function<void(FieldVisitor&)>& visitTarget,
+                     std::span<Trackable* const> copies) const {
+    Player player(_values, begin, end, copies);
     visitTarget(player);
     assert(player.AtEnd() && "the copy describes fewer fields than its source");
 }
