@@ -26,6 +26,22 @@ constexpr const char* MesaDriverFile = "swrast_dri.so";
 // What SDL loads for a window (GLX through the vendor-neutral libGL) and for EGL (the offscreen
 // host, and libepoxy's look-ups): the small dispatch libraries.
 constexpr const char* DispatchLibraries[] = {"libGL.so.1", "libEGL.so.1"};
+// Another vendor's GLX and EGL libraries, installed beside the dispatch libraries.
+constexpr const char* OtherVendorLibraries[] = {"libGLX_nvidia.so.0", "libEGL_nvidia.so.0"};
+
+bool OtherVendorInstalled(const std::string& glLibrary) {
+    if (glLibrary.empty()) {
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(glLibrary).parent_path();
+    std::error_code error;
+    for (const char* name : OtherVendorLibraries) {
+        if (std::filesystem::exists(folder / name, error)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string LoadedPath(void* handle) {
     link_map* map = nullptr;
@@ -43,14 +59,17 @@ GlDriverWarmUp::~GlDriverWarmUp() {
 }
 
 std::string GlDriverWarmUp::MesaDriverPath(const std::string& glLibrary, const char* driversPathVariable,
-                                           const char* vendorVariable) {
-    if (vendorVariable != nullptr && *vendorVariable != '\0' && std::string_view(vendorVariable) != "mesa") {
+                                           const char* vendorVariable, bool otherVendorInstalled) {
+    const bool vendorSet = vendorVariable != nullptr && *vendorVariable != '\0';
+    if (vendorSet && std::string_view(vendorVariable) != "mesa") {
         return {};
     }
     std::filesystem::path folder;
     if (driversPathVariable != nullptr && *driversPathVariable != '\0') {
         const std::string_view paths(driversPathVariable);
         folder = std::string(paths.substr(0, paths.find(':')));
+    } else if (otherVendorInstalled && !vendorSet) {
+        return {};
     } else if (!glLibrary.empty()) {
         folder = std::filesystem::path(glLibrary).parent_path() / "dri";
     }
@@ -90,8 +109,9 @@ void GlDriverWarmUp::Load(std::optional<std::string> driversPath, std::optional<
             _handles.push_back(handle);
         }
     }
-    const std::string driver = MesaDriverPath(glLibrary, driversPath ? driversPath->c_str() : nullptr,
-                                              vendor ? vendor->c_str() : nullptr);
+    const std::string driver =
+        MesaDriverPath(glLibrary, driversPath ? driversPath->c_str() : nullptr,
+                       vendor ? vendor->c_str() : nullptr, OtherVendorInstalled(glLibrary));
     // Local: nothing of the driver joins the process's symbols unless Mesa's own load (which asks
     // for global) takes it, so another vendor's libraries never see it.
     if (void* handle = driver.empty() ? nullptr : dlopen(driver.c_str(), RTLD_NOW | RTLD_LOCAL)) {

@@ -30,9 +30,11 @@ public:
 
     // The Mesa driver file to load ahead, or "" for none: the first folder of LIBGL_DRIVERS_PATH
     // when that is set, else the "dri" folder beside the GL library at glLibrary. None when
-    // __GLX_VENDOR_LIBRARY_NAME names a vendor other than Mesa.
+    // __GLX_VENDOR_LIBRARY_NAME names a vendor other than Mesa, nor when another vendor's GL is
+    // installed (otherVendorInstalled) and neither variable asks for Mesa: the display may well
+    // pick that vendor, and Mesa's LLVM, once loaded, stays (some 10 MB of private memory).
     static std::string MesaDriverPath(const std::string& glLibrary, const char* driversPathVariable,
-                                      const char* vendorVariable);
+                                      const char* vendorVariable, bool otherVendorInstalled = false);
 
 private:
     // On the worker: the variables' values as Start found them.

@@ -34,6 +34,10 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     // loader, which the driver's warm-up would otherwise hold up. The warm-up then loads the GL
     // libraries while SDL's video start connects to the display.
     if (SDL_Init(SDL_INIT_EVENTS) == 0) {
+        // Started from here on: a video start that fails leaves the events subsystem up, and
+        // Close quits it, so that a host opened after this one (the screenshot's offscreen one)
+        // begins from nothing.
+        _sdlStarted = true;
         _driverWarmUp.Start();
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

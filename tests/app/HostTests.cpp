@@ -76,6 +76,7 @@ TEST(GlDriverWarmUp, FindsMesasDriverWhereTheGlLibraryWouldAndLeavesOtherVendors
         const char* DriversPath;  // LIBGL_DRIVERS_PATH
         const char* Vendor;       // __GLX_VENDOR_LIBRARY_NAME
         const char* Expected;
+        bool OtherVendorInstalled = false;
     };
     const Case cases[] = {
         {"/usr/lib/x86_64-linux-gnu/libGL.so.1", nullptr, nullptr,
@@ -91,11 +92,20 @@ TEST(GlDriverWarmUp, FindsMesasDriverWhereTheGlLibraryWouldAndLeavesOtherVendors
         {"/usr/lib/x86_64-linux-gnu/libGL.so.1", "/opt/mesa/dri", "nvidia", ""},
         // No GL library found and no variable: nothing to load.
         {"", nullptr, nullptr, ""},
+        // Another vendor's GL installed beside Mesa's: Mesa's driver only when a variable asks for it.
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", nullptr, nullptr, "", true},
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", nullptr, "mesa",
+         "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", true},
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", "/opt/mesa/dri", nullptr, "/opt/mesa/dri/swrast_dri.so",
+         true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(App::GlDriverWarmUp::MesaDriverPath(c.GlLibrary, c.DriversPath, c.Vendor), c.Expected)
+        EXPECT_EQ(
+            App::GlDriverWarmUp::MesaDriverPath(c.GlLibrary, c.DriversPath, c.Vendor, c.OtherVendorInstalled),
+            c.Expected)
             << c.GlLibrary << " | " << (c.DriversPath ? c.DriversPath : "(unset)") << " | "
-            << (c.Vendor ? c.Vendor : "(unset)");
+            << (c.Vendor ? c.Vendor : "(unset)")
+            << (c.OtherVendorInstalled ? " | another vendor installed" : "");
     }
 }
 
