@@ -10,8 +10,8 @@
 // its last sample without evaluating its curves; a transform ignores a write of the values it
 // has, so a resting object moves no change stamp, while what something else moved is put back.
 //
-//   const auto rolling = Engine::Animator::StringToHash("Rolling");
-//   animator.Play(rolling, 0, 0.25f);  // the pose of 0.25 is written in this frame's Animation phase
+//   const auto opening = Engine::Animator::StringToHash("Opening");
+//   animator.Play(opening, 0, 0.25f);  // the pose of 0.25 is written in this frame's Animation phase
 //   animator.SetSpeed(0.0f);           // frozen there
 //   animator.GetCurrentStateInfo(0).NormalizedTime;  // 0.25
 

@@ -43,8 +43,10 @@ public:
     bool IsReady() const { return _ready; }
 
     // The player's progress is not being kept: saving is off for this run, or a save failed.
-    // Hosts with no player to tell (headless, offscreen) say so in their exit code.
+    // The hosts say so in their exit code, the one sign a headless or offscreen run gives. A
+    // later save that goes through keeps the progress after all and clears the failure.
     void ReportSaveFailure(std::string why);
+    void ReportSaveSuccess() { _saveFailure.reset(); }
     const std::optional<std::string>& SaveFailure() const { return _saveFailure; }
 
     // Raised when the platform is about to send the app to the background (a phone may kill it

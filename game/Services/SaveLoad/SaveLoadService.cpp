@@ -67,6 +67,7 @@ void SaveLoadService::SaveJson() {
         throw;
     }
     _whyNotSaving.clear();
+    _application.ReportSaveSuccess();
     Engine::Log::Debug("Progress saved to {}", _pathJson);
 }
 

@@ -379,6 +379,7 @@ TEST_F(SaveFixture, AFailedSaveIsReportedAndTheNextGoodOneClearsTheNotice) {
     std::filesystem::remove_all(SavePath());
     service.SaveProgress();
     EXPECT_TRUE(service.IsSaving());
+    EXPECT_FALSE(app.SaveFailure().has_value()) << "the progress was kept after all: the run ends well";
 }
 
 }  // namespace
