@@ -30,6 +30,16 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
         // is no GPU) with no display server at all.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
+    // The events subsystem first: its start connects to the session bus through the dynamic
+    // loader, which the driver's warm-up would otherwise hold up. The warm-up then loads the GL
+    // libraries while SDL's video start connects to the display.
+    if (SDL_Init(SDL_INIT_EVENTS) == 0) {
+        // Started from here on: a video start that fails leaves the events subsystem up, and
+        // Close quits it, so that a host opened after this one (the screenshot's offscreen one)
+        // begins from nothing.
+        _sdlStarted = true;
+        _driverWarmUp.Start();
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = _mode == Mode::Offscreen
                     ? std::string("no offscreen GL is available (") + SDL_GetError() + ")"
@@ -118,6 +128,7 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
+    _driverWarmUp.Finish();
     Engine::Log::Info("{} open: {}x{} pixels, {}{}", _mode == Mode::Window ? "Window" : "Offscreen surface",
                       w, h, _renderer->Backend().Description(), vsync ? ", vsync" : "");
     return true;
@@ -197,6 +208,15 @@ void GlHost::EndFrame(Engine::World& world) {
         _captured = _renderer->Backend().ReadPixels(screen.Width(), screen.Height());
     }
     SDL_GL_SwapWindow(_window);
+    if (_framesEnded == 1 && _backend != nullptr) {
+        // The 3D lists' programs are compiled once the first frame is on screen: it shows the
+        // curtain, drawn by the overlay's program alone, and the content is still loading.
+        try {
+            _backend->PrepareScenePrograms();
+        } catch (const std::runtime_error& e) {
+            world.GetApplication().ReportFatalError(std::string("the renderer could not start: ") + e.what());
+        }
+    }
     if (_vsyncOnceReady && world.GetApplication().IsReady()) {
         SDL_GL_SetSwapInterval(1);
         _vsyncOnceReady = false;
@@ -222,6 +242,7 @@ bool GlHost::WriteScreenshot(const std::filesystem::path& file, std::string& err
 }
 
 void GlHost::Close() {
+    _driverWarmUp.Finish();
     if (_glContext != nullptr) {
         SDL_GL_DeleteContext(_glContext);
         _glContext = nullptr;

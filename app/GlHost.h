@@ -3,6 +3,7 @@
 // touch and mouse input, the screen size, the stats overlay (F3 or F), the mute key (M) and
 // screenshots.
 
+#include "app/GlDriverWarmUp.h"
 #include "app/HostOptions.h"
 #include "app/IHost.h"
 #include "engine/input/SdlInputTranslator.h"
@@ -72,6 +73,7 @@ private:
     Engine::Renderer* _renderer = nullptr;  // a module of the world; set by Open
     Engine::GlBackend* _backend = nullptr;  // owned by the renderer
     bool _sdlStarted = false;
+    GlDriverWarmUp _driverWarmUp;  // during Open
     bool _vsyncOnceReady = false;  // the display's refresh paces frames from the first ready one
     Engine::SdlInputTranslator _translator;
     const FrameStats* _stats = nullptr;

@@ -1,8 +1,10 @@
 // The command line refuses what it cannot run, the frame statistics stay the same size however
-// long the run, and the frame loop ends a run whose game cannot go on.
+// long the run, the frame loop ends a run whose game cannot go on, and the GL hosts' driver
+// warm-up finds Mesa's driver where the GL library would.
 
 #include "app/FrameLoop.h"
 #include "app/FrameStats.h"
+#include "app/GlDriverWarmUp.h"
 #include "app/HeadlessHost.h"
 #include "app/HostOptions.h"
 #include "app/MemoryUse.h"
@@ -67,6 +69,59 @@ struct TimeCase {
     const char* Text;
     bool Accepted;
 };
+
+TEST(GlDriverWarmUp, FindsMesasDriverWhereTheGlLibraryWouldAndLeavesOtherVendorsAlone) {
+    struct Case {
+        const char* GlLibrary;
+        const char* DriversPath;  // LIBGL_DRIVERS_PATH
+        const char* Vendor;       // __GLX_VENDOR_LIBRARY_NAME
+        const char* Expected;
+        bool OtherVendorInstalled = false;
+    };
+    const Case cases[] = {
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", nullptr, nullptr,
+         "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"},
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", "", "", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"},
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", nullptr, "mesa",
+         "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"},
+        // The variable wins, and of a list its first folder.
+        {"/usr/lib/libGL.so.1", "/opt/mesa/dri:/usr/lib/dri", nullptr, "/opt/mesa/dri/swrast_dri.so"},
+        {"", "/opt/mesa/dri", nullptr, "/opt/mesa/dri/swrast_dri.so"},
+        // Another vendor's GLX: its driver is none of Mesa's files.
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", nullptr, "nvidia", ""},
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", "/opt/mesa/dri", "nvidia", ""},
+        // No GL library found and no variable: nothing to load.
+        {"", nullptr, nullptr, ""},
+        // Another vendor's GL installed beside Mesa's: Mesa's driver only when a variable asks for it.
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", nullptr, nullptr, "", true},
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", nullptr, "mesa",
+         "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", true},
+        {"/usr/lib/x86_64-linux-gnu/libGL.so.1", "/opt/mesa/dri", nullptr, "/opt/mesa/dri/swrast_dri.so",
+         true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            App::GlDriverWarmUp::MesaDriverPath(c.GlLibrary, c.DriversPath, c.Vendor, c.OtherVendorInstalled),
+            c.Expected)
+            << c.GlLibrary << " | " << (c.DriversPath ? c.DriversPath : "(unset)") << " | "
+            << (c.Vendor ? c.Vendor : "(unset)")
+            << (c.OtherVendorInstalled ? " | another vendor installed" : "");
+    }
+}
+
+TEST(GlDriverWarmUp, FinishesWhetherStartedOnceTwiceOrNever) {
+    App::GlDriverWarmUp never;
+    never.Finish();
+    App::GlDriverWarmUp twice;
+    twice.Start();
+    twice.Start();
+    twice.Finish();
+    twice.Finish();
+    App::GlDriverWarmUp again;  // started, finished, started anew; the destructor finishes it
+    again.Start();
+    again.Finish();
+    again.Start();
+}
 
 TEST(HostOptions, FrameTimesMustBeFiniteAndSane) {
     const TimeCase cases[] = {{"0.0166", true}, {"1", true},      {"0.5", true},  {"0", false},

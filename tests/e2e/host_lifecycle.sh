@@ -3,6 +3,7 @@
 # for where no display exists. Every end goes through the one clean shutdown path.
 set -euo pipefail
 unroll="$1"
+src="$2"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -39,7 +40,17 @@ set -e
 [ "$rc" -eq 2 ] || fail "no-display run exited $rc, expected 2"
 grep -q -- "--headless" "$tmp/nodisplay.log" || fail "no-display message does not name --headless"
 
-# 4. Bad arguments are refused with a message.
+# 4. A screenshot asked of a window where there is no display: the window's failed start is undone
+# (its driver warm-up joined, SDL quit) and the picture is drawn offscreen. It draws, so the leak
+# check knows SDL's bookkeeping for the GL driver kept loaded, as the other drawing runs do.
+env -u DISPLAY -u WAYLAND_DISPLAY LSAN_OPTIONS="suppressions=$src/tests/fixtures/e2e/lsan.supp" \
+  "$unroll" --screenshot "$tmp/fallback.png" --data-dir "$tmp/data" 2>"$tmp/fallback.log" \
+  || fail "no-display screenshot run exited $?"
+grep -q "taking the screenshot offscreen" "$tmp/fallback.log" || fail "no-display screenshot did not fall back"
+[ -s "$tmp/fallback.png" ] || fail "no-display screenshot wrote no picture"
+grep -q "Goodbye" "$tmp/fallback.log" || fail "no-display screenshot shutdown did not finish"
+
+# 5. Bad arguments are refused with a message.
 set +e
 "$unroll" --frames banana 2>"$tmp/bad.log" >/dev/null
 rc=$?

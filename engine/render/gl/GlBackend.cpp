@@ -109,12 +109,14 @@ constexpr std::size_t SoftwareOpaqueParts = 4;
 
 }  // namespace
 
-struct GlBackendState {
+// The programs of the 3D lists, with their uniforms. Made on first use (or by
+// GlBackend::PrepareScenePrograms): a start-up frame covered by the curtain draws the overlay alone,
+// so the first frame does not wait for the compile of the lit shaders.
+struct ScenePrograms {
     GlProgram Lit{"lit", GlShaders::LitVertex, GlShaders::LitFragment};
     GlProgram Shadow{"shadow", GlShaders::ShadowVertex, GlShaders::ShadowFragment};
     GlProgram SunDepth{"sun depth", GlShaders::SunDepthVertex, GlShaders::SunDepthFragment};
     GlProgram Scene{"scene", GlShaders::SceneVertex, GlShaders::SceneFragment};
-    GlProgram Overlay{"overlay", GlShaders::OverlayVertex, GlShaders::OverlayFragment};
     GlProgram EdgeMask{"edge mask", GlShaders::EdgeFilterVertex, GlShaders::EdgeMaskFragment};
     GlProgram EdgeFilter{"edge filter", GlShaders::EdgeFilterVertex, GlShaders::EdgeFilterFragment};
     struct {
@@ -128,12 +130,34 @@ struct GlBackendState {
         GLint Model, ViewProj, Opacity;
     } ShadowU{};
     GLint SceneViewProj = -1;
-    GLint OverlayViewport = -1;
-    GLint OverlayTexture = -1;
     GLint EdgeMaskScene = -1;
     GLint EdgeMaskTexel = -1;
     GLint EdgeFilterScene = -1;
     GLint EdgeFilterTexel = -1;
+
+    ScenePrograms() {
+        const GlProgram& lit = Lit;
+        LitU = {lit.Uniform("uModel"),       lit.Uniform("uViewProj"),    lit.Uniform("uNormalMatrix"),
+                lit.Uniform("uUvTransform"), lit.Uniform("uTexture"),     lit.Uniform("uColor"),
+                lit.Uniform("uToLight"),     lit.Uniform("uLightColor"),  lit.Uniform("uAmbient"),
+                lit.Uniform("uUnlit"),       lit.Uniform("uSunViewProj"), lit.Uniform("uSunMap"),
+                lit.Uniform("uSunStrength"), lit.Uniform("uSunTexel"),    lit.Uniform("uSunNormalOffset")};
+        SunDepthU = {SunDepth.Uniform("uModel"), SunDepth.Uniform("uSunViewProj")};
+        ShadowU = {Shadow.Uniform("uModel"), Shadow.Uniform("uViewProj"), Shadow.Uniform("uOpacity")};
+        SceneViewProj = Scene.Uniform("uViewProj");
+        EdgeMaskScene = EdgeMask.Uniform("uScene");
+        EdgeMaskTexel = EdgeMask.Uniform("uTexel");
+        EdgeFilterScene = EdgeFilter.Uniform("uScene");
+        EdgeFilterTexel = EdgeFilter.Uniform("uTexel");
+    }
+};
+
+struct GlBackendState {
+    GlProgram Overlay{"overlay", GlShaders::OverlayVertex, GlShaders::OverlayFragment};
+    GLint OverlayViewport = -1;
+    GLint OverlayTexture = -1;
+    std::unique_ptr<ScenePrograms> Scene3d;
+    std::string SceneProgramsError;  // what the driver refused, once it has refused
     bool Software = false;
 
     GlMeshes Meshes;
@@ -163,21 +187,8 @@ GlBackend::GlBackend() {
     }
     _state = std::make_unique<Internal::GlBackendState>();
     auto& s = *_state;
-    const Internal::GlProgram& lit = s.Lit;
-    s.LitU = {lit.Uniform("uModel"),       lit.Uniform("uViewProj"),    lit.Uniform("uNormalMatrix"),
-              lit.Uniform("uUvTransform"), lit.Uniform("uTexture"),     lit.Uniform("uColor"),
-              lit.Uniform("uToLight"),     lit.Uniform("uLightColor"),  lit.Uniform("uAmbient"),
-              lit.Uniform("uUnlit"),       lit.Uniform("uSunViewProj"), lit.Uniform("uSunMap"),
-              lit.Uniform("uSunStrength"), lit.Uniform("uSunTexel"),    lit.Uniform("uSunNormalOffset")};
-    s.SunDepthU = {s.SunDepth.Uniform("uModel"), s.SunDepth.Uniform("uSunViewProj")};
-    s.ShadowU = {s.Shadow.Uniform("uModel"), s.Shadow.Uniform("uViewProj"), s.Shadow.Uniform("uOpacity")};
-    s.SceneViewProj = s.Scene.Uniform("uViewProj");
     s.OverlayViewport = s.Overlay.Uniform("uViewport");
     s.OverlayTexture = s.Overlay.Uniform("uTexture");
-    s.EdgeMaskScene = s.EdgeMask.Uniform("uScene");
-    s.EdgeMaskTexel = s.EdgeMask.Uniform("uTexel");
-    s.EdgeFilterScene = s.EdgeFilter.Uniform("uScene");
-    s.EdgeFilterTexel = s.EdgeFilter.Uniform("uTexel");
     s.Software = IsSoftware();
 
     const auto sceneStride = static_cast<GLsizei>(sizeof(SceneVertex));
@@ -195,6 +206,35 @@ GlBackend::GlBackend() {
 }
 
 GlBackend::~GlBackend() = default;
+
+void GlBackend::PrepareScenePrograms() {
+    auto& s = *_state;
+    if (s.Scene3d != nullptr) {
+        return;
+    }
+    if (!s.SceneProgramsError.empty()) {
+        throw std::runtime_error(s.SceneProgramsError);
+    }
+    try {
+        s.Scene3d = std::make_unique<Internal::ScenePrograms>();
+    } catch (const std::runtime_error& e) {
+        s.SceneProgramsError = e.what();
+        throw;
+    }
+}
+
+const Internal::ScenePrograms* GlBackend::ScenePrograms() {
+    auto& s = *_state;
+    if (s.Scene3d == nullptr && s.SceneProgramsError.empty()) {
+        try {
+            PrepareScenePrograms();
+        } catch (const std::runtime_error&) {
+            // Kept in SceneProgramsError: the 3D lists are left out, and PrepareScenePrograms
+            // reports it to whoever asks.
+        }
+    }
+    return s.Scene3d.get();
+}
 
 std::uint64_t GlBackend::StorageBytes() const {
     const auto& s = *_state;
@@ -281,8 +321,13 @@ void GlBackend::DrawSunMap(const RenderFrame& frame) {
     }
     s.SunMap.Begin(frame.Sun.MapSize);
     Internal::GlPassState::SunDepth().Apply();
-    glUseProgram(s.SunDepth.Id());
-    glUniformMatrix4fv(s.SunDepthU.SunViewProj, 1, GL_FALSE, &frame.Sun.ViewProjection[0][0]);
+    constexpr std::size_t keyWithoutCasters = 1 + 16;  // the map's size and the sun's view
+    const Internal::ScenePrograms* programs = key.size() > keyWithoutCasters ? ScenePrograms() : nullptr;
+    if (programs == nullptr) {
+        return;  // nothing casts: the cleared map is the whole of it
+    }
+    glUseProgram(programs->SunDepth.Id());
+    glUniformMatrix4fv(programs->SunDepthU.SunViewProj, 1, GL_FALSE, &frame.Sun.ViewProjection[0][0]);
     const Internal::GlMesh* boundMesh = nullptr;
     auto draw = [&](const MeshDraw& mesh) {
         if (!mesh.CastShadow) {
@@ -293,7 +338,7 @@ void GlBackend::DrawSunMap(const RenderFrame& frame) {
             glBindVertexArray(glMesh.Vao);
             boundMesh = &glMesh;
         }
-        glUniformMatrix4fv(s.SunDepthU.Model, 1, GL_FALSE, &mesh.Model[0][0]);
+        glUniformMatrix4fv(programs->SunDepthU.Model, 1, GL_FALSE, &mesh.Model[0][0]);
         glDrawElements(GL_TRIANGLES, glMesh.IndexCount, GL_UNSIGNED_SHORT, nullptr);
     };
     for (const MeshDraw& mesh : frame.Opaque) {
@@ -307,9 +352,11 @@ void GlBackend::DrawSunMap(const RenderFrame& frame) {
 void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLoader& textures) {
     auto& s = *_state;
     const std::vector<MeshDraw>& draws = transparent ? frame.Transparent : frame.Opaque;
-    if (draws.empty()) {
+    const Internal::ScenePrograms* programs = draws.empty() ? nullptr : ScenePrograms();
+    if (programs == nullptr) {
         return;
     }
+    const auto& lit = programs->LitU;
     s.Items.clear();
     for (const MeshDraw& draw : draws) {
         s.Items.push_back({&draw, &s.Meshes.For(draw.Kind, draw.Param, draw.Detail),
@@ -321,27 +368,27 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
         });
     }
     (transparent ? Internal::GlPassState::Transparent() : Internal::GlPassState::Opaque()).Apply();
-    glUseProgram(s.Lit.Id());
-    glUniformMatrix4fv(s.LitU.ViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
-    glUniform3fv(s.LitU.ToLight, 1, &frame.Light.ToLight[0]);
-    glUniform3fv(s.LitU.LightColor, 1, &frame.Light.Color[0]);
-    glUniform3fv(s.LitU.Ambient, 1, &frame.Light.Ambient[0]);
-    glUniform1i(s.LitU.Texture, 0);
+    glUseProgram(programs->Lit.Id());
+    glUniformMatrix4fv(lit.ViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
+    glUniform3fv(lit.ToLight, 1, &frame.Light.ToLight[0]);
+    glUniform3fv(lit.LightColor, 1, &frame.Light.Color[0]);
+    glUniform3fv(lit.Ambient, 1, &frame.Light.Ambient[0]);
+    glUniform1i(lit.Texture, 0);
     // The shadow map on unit 1, for the whole list; unit 0 stays the meshes' own.
     const bool sunMap = frame.Sun.MapSize > 0;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.SunMap.Texture());
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(s.LitU.SunMap, 1);
-    glUniformMatrix4fv(s.LitU.SunViewProj, 1, GL_FALSE, &frame.Sun.ViewProjection[0][0]);
-    glUniform1f(s.LitU.SunStrength, sunMap ? frame.Sun.Strength : 0.0f);
-    glUniform1f(s.LitU.SunTexel, 1.0f / static_cast<float>(s.SunMap.Size()));
+    glUniform1i(lit.SunMap, 1);
+    glUniformMatrix4fv(lit.SunViewProj, 1, GL_FALSE, &frame.Sun.ViewProjection[0][0]);
+    glUniform1f(lit.SunStrength, sunMap ? frame.Sun.Strength : 0.0f);
+    glUniform1f(lit.SunTexel, 1.0f / static_cast<float>(s.SunMap.Size()));
     // About one texel of the map in world units: the map spans 2 / |first row| across.
     const Mat4& sun = frame.Sun.ViewProjection;
     const float rowScale = std::sqrt(sun[0][0] * sun[0][0] + sun[1][0] * sun[1][0] + sun[2][0] * sun[2][0]);
     const float texelWorld =
         sunMap && rowScale > 0.0f ? 2.0f / (rowScale * static_cast<float>(s.SunMap.Size())) : 0.0f;
-    glUniform1f(s.LitU.SunNormalOffset, texelWorld * 1.5f);
+    glUniform1f(lit.SunNormalOffset, texelWorld * 1.5f);
     // The software rasteriser's threads start on what is drawn only once it is flushed, and the
     // vertex work of a long list keeps this thread busy for a while: the opaque list goes over in
     // parts, so that they shade one part while the next is submitted.
@@ -366,11 +413,11 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
         const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
         const Vec4 uv(m.TextureOffset(), m.TextureScale());
         const Color c = m.Color();
-        glUniformMatrix4fv(s.LitU.Model, 1, GL_FALSE, &model[0][0]);
-        glUniformMatrix3fv(s.LitU.NormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-        glUniform4fv(s.LitU.UvTransform, 1, &uv[0]);
-        glUniform4f(s.LitU.Color, c.R, c.G, c.B, c.A);
-        glUniform1f(s.LitU.Unlit, m.Unlit() ? 1.0f : 0.0f);
+        glUniformMatrix4fv(lit.Model, 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix3fv(lit.NormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4fv(lit.UvTransform, 1, &uv[0]);
+        glUniform4f(lit.Color, c.R, c.G, c.B, c.A);
+        glUniform1f(lit.Unlit, m.Unlit() ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, item.Mesh->IndexCount, GL_UNSIGNED_SHORT, nullptr);
         if (part > 0 && ++drawn % part == 0 && drawn < s.Items.size()) {
             glFlush();
@@ -380,35 +427,42 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
 
 void GlBackend::DrawShadows(const RenderFrame& frame) {
     auto& s = *_state;
-    if (frame.Shadows.empty()) {
+    const Internal::ScenePrograms* programs = frame.Shadows.empty() ? nullptr : ScenePrograms();
+    if (programs == nullptr) {
         return;
     }
     Internal::GlPassState::Shadows().Apply();
     const Internal::GlMesh& plane = s.Meshes.For(MeshKind::Plane, 0.0f);
-    glUseProgram(s.Shadow.Id());
-    glUniformMatrix4fv(s.ShadowU.ViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
+    glUseProgram(programs->Shadow.Id());
+    glUniformMatrix4fv(programs->ShadowU.ViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
     glBindVertexArray(plane.Vao);
     for (const ShadowDraw& shadow : frame.Shadows) {
-        glUniformMatrix4fv(s.ShadowU.Model, 1, GL_FALSE, &shadow.Model[0][0]);
-        glUniform1f(s.ShadowU.Opacity, shadow.Opacity);
+        glUniformMatrix4fv(programs->ShadowU.Model, 1, GL_FALSE, &shadow.Model[0][0]);
+        glUniform1f(programs->ShadowU.Opacity, shadow.Opacity);
         glDrawElements(GL_TRIANGLES, plane.IndexCount, GL_UNSIGNED_SHORT, nullptr);
     }
 }
 
 void GlBackend::DrawSceneTriangles(const RenderFrame& frame) {
     auto& s = *_state;
-    if (frame.SceneTriangles.empty()) {
+    const Internal::ScenePrograms* programs = frame.SceneTriangles.empty() ? nullptr : ScenePrograms();
+    if (programs == nullptr) {
         return;
     }
     Internal::GlPassState::SceneTriangles().Apply();
-    glUseProgram(s.Scene.Id());
-    glUniformMatrix4fv(s.SceneViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
+    glUseProgram(programs->Scene.Id());
+    glUniformMatrix4fv(programs->SceneViewProj, 1, GL_FALSE, &frame.ViewProjection[0][0]);
     s.SceneBuffer.Fill(frame.SceneTriangles);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.SceneTriangles.size()));
 }
 
 void GlBackend::DrawEdgeFilter(const RenderFrame& frame) {
     auto& s = *_state;
+    const Internal::ScenePrograms* programs = ScenePrograms();
+    if (programs == nullptr) {
+        s.SceneTarget.Present(frame.Width, frame.Height);  // the driver refused the filter
+        return;
+    }
     s.SceneTarget.Resolve(frame.Width, frame.Height);
     s.SceneTarget.BeginFiltered(frame.Width, frame.Height);
     const float texelX = 1.0f / static_cast<float>(s.SceneTarget.Width());
@@ -417,15 +471,15 @@ void GlBackend::DrawEdgeFilter(const RenderFrame& frame) {
     // pixels are flat: the filter pass then skips them by the depth test alone, where a branch
     // in the program would not spare the software rasteriser any work.
     Internal::GlPassState::EdgeMask().Apply();
-    glUseProgram(s.EdgeMask.Id());
-    glUniform1i(s.EdgeMaskScene, 0);
-    glUniform2f(s.EdgeMaskTexel, texelX, texelY);
+    glUseProgram(programs->EdgeMask.Id());
+    glUniform1i(programs->EdgeMaskScene, 0);
+    glUniform2f(programs->EdgeMaskTexel, texelX, texelY);
     glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     Internal::GlPassState::EdgeFilter().Apply();
-    glUseProgram(s.EdgeFilter.Id());
-    glUniform1i(s.EdgeFilterScene, 0);
-    glUniform2f(s.EdgeFilterTexel, texelX, texelY);
+    glUseProgram(programs->EdgeFilter.Id());
+    glUniform1i(programs->EdgeFilterScene, 0);
+    glUniform2f(programs->EdgeFilterTexel, texelX, texelY);
     glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     s.SceneTarget.PresentFiltered(frame.Width, frame.Height);

@@ -19,16 +19,25 @@ namespace Engine {
 
 namespace Internal {
 struct GlBackendState;
-}
+struct ScenePrograms;
+}  // namespace Internal
 
 class GlBackend final : public IRenderBackend {
 public:
-    // Compiles the programs. Needs a current OpenGL ES 3.0 context on this thread, which must
-    // outlive the backend. Throws std::runtime_error naming what the driver refused.
+    // Compiles the overlay's program, all that a frame of screen-space quads (the loading curtain)
+    // needs. Needs a current OpenGL ES 3.0 context on this thread, which must outlive the backend.
+    // Throws std::runtime_error naming what the driver refused.
     GlBackend();
     ~GlBackend() override;
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
+
+    // Compiles the programs of the 3D lists (lit meshes, blob shadows, the sun's map, scene
+    // triangles, the edge filter) unless they are compiled already; throws std::runtime_error naming what the
+    // driver refused, on this call and every later one. A frame that needs them compiles them
+    // itself; a host calls this after its first frame, so the first frame does not wait for them
+    // and a refusal is reported rather than leaving the 3D lists undrawn.
+    void PrepareScenePrograms();
 
     void Draw(const RenderFrame& frame, TextureLoader& textures) override;
     Image ReadPixels(int width, int height) override;
@@ -49,6 +58,9 @@ public:
     bool IsSoftware() const;
 
 private:
+    // The 3D lists' programs, compiled on first use; nullptr once the driver has refused them
+    // (the lists are then left out of the frame).
+    const Internal::ScenePrograms* ScenePrograms();
     void DrawSunMap(const RenderFrame& frame);
     void DrawMeshes(const RenderFrame& frame, bool transparent, TextureLoader& textures);
     void DrawShadows(const RenderFrame& frame);
