@@ -7,8 +7,9 @@
 // on this software renderer it stands in for the samples). The 1080 x 1920 runs at full
 // resolution and at a few budgets show what each render scale costs; the others what the edge
 // filter, the multisampling and the shadow map cost. "submit_ms" is the median time to hand a
-// frame to the driver (walking the world, building the lists, the driver's vertex work), the rest
-// of a frame is the rasteriser's.
+// frame to the driver (walking the world, building the lists, the driver's vertex work, and on
+// the software rasteriser the waits of the passes that read what an earlier one drew: the edge
+// filter, the stretch); the rest of a frame is the rasteriser's.
 
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"

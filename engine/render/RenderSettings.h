@@ -13,7 +13,7 @@ public:
     // it has.
     int MsaaSamples() const { return _msaaSamples; }
     void SetMsaaSamples(int samples) { _msaaSamples = samples; }
-    // Smooths the scene's edges with one full-screen edge filter pass (FXAA-like: it finds the
+    // Smooths the scene's edges with a full-screen edge filter (FXAA-like: it finds the
     // steps of an edge in the finished picture by their contrast and blends across them). With
     // MsaaSamples asked too, the filter is used in their place on a software renderer, where every
     // sample is shaded and stored on the CPU, and the samples on a GPU.

@@ -104,6 +104,9 @@ void AddOverlayQuad(const OverlayQuad& q, std::vector<OverlayVertex>& out) {
     v(x0, y1, u0, vTop, -hw, hh);
 }
 
+// How many parts the opaque list is handed to a software rasteriser in (see DrawMeshes).
+constexpr std::size_t SoftwareOpaqueParts = 4;
+
 }  // namespace
 
 // The programs of the 3D lists, with their uniforms. Made on first use (or by
@@ -114,6 +117,7 @@ struct ScenePrograms {
     GlProgram Shadow{"shadow", GlShaders::ShadowVertex, GlShaders::ShadowFragment};
     GlProgram SunDepth{"sun depth", GlShaders::SunDepthVertex, GlShaders::SunDepthFragment};
     GlProgram Scene{"scene", GlShaders::SceneVertex, GlShaders::SceneFragment};
+    GlProgram EdgeMask{"edge mask", GlShaders::EdgeFilterVertex, GlShaders::EdgeMaskFragment};
     GlProgram EdgeFilter{"edge filter", GlShaders::EdgeFilterVertex, GlShaders::EdgeFilterFragment};
     struct {
         GLint Model, ViewProj, NormalMatrix, UvTransform, Texture, Color, ToLight, LightColor, Ambient, Unlit;
@@ -126,6 +130,8 @@ struct ScenePrograms {
         GLint Model, ViewProj, Opacity;
     } ShadowU{};
     GLint SceneViewProj = -1;
+    GLint EdgeMaskScene = -1;
+    GLint EdgeMaskTexel = -1;
     GLint EdgeFilterScene = -1;
     GLint EdgeFilterTexel = -1;
 
@@ -139,6 +145,8 @@ struct ScenePrograms {
         SunDepthU = {SunDepth.Uniform("uModel"), SunDepth.Uniform("uSunViewProj")};
         ShadowU = {Shadow.Uniform("uModel"), Shadow.Uniform("uViewProj"), Shadow.Uniform("uOpacity")};
         SceneViewProj = Scene.Uniform("uViewProj");
+        EdgeMaskScene = EdgeMask.Uniform("uScene");
+        EdgeMaskTexel = EdgeMask.Uniform("uTexel");
         EdgeFilterScene = EdgeFilter.Uniform("uScene");
         EdgeFilterTexel = EdgeFilter.Uniform("uTexel");
     }
@@ -381,6 +389,14 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
     const float texelWorld =
         sunMap && rowScale > 0.0f ? 2.0f / (rowScale * static_cast<float>(s.SunMap.Size())) : 0.0f;
     glUniform1f(lit.SunNormalOffset, texelWorld * 1.5f);
+    // The software rasteriser's threads start on what is drawn only once it is flushed, and the
+    // vertex work of a long list keeps this thread busy for a while: the opaque list goes over in
+    // parts, so that they shade one part while the next is submitted.
+    const std::size_t part =
+        s.Software && !transparent
+            ? (s.Items.size() + Internal::SoftwareOpaqueParts - 1) / Internal::SoftwareOpaqueParts
+            : 0;
+    std::size_t drawn = 0;
     GLuint boundTexture = 0;
     const Internal::GlMesh* boundMesh = nullptr;
     for (const auto& item : s.Items) {
@@ -403,6 +419,9 @@ void GlBackend::DrawMeshes(const RenderFrame& frame, bool transparent, TextureLo
         glUniform4f(lit.Color, c.R, c.G, c.B, c.A);
         glUniform1f(lit.Unlit, m.Unlit() ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, item.Mesh->IndexCount, GL_UNSIGNED_SHORT, nullptr);
+        if (part > 0 && ++drawn % part == 0 && drawn < s.Items.size()) {
+            glFlush();
+        }
     }
 }
 
@@ -446,12 +465,21 @@ void GlBackend::DrawEdgeFilter(const RenderFrame& frame) {
     }
     s.SceneTarget.Resolve(frame.Width, frame.Height);
     s.SceneTarget.BeginFiltered(frame.Width, frame.Height);
-    // Every pixel is written, so it needs no clear; nothing is blended.
-    Internal::GlPassState{}.Apply();
+    const float texelX = 1.0f / static_cast<float>(s.SceneTarget.Width());
+    const float texelY = 1.0f / static_cast<float>(s.SceneTarget.Height());
+    // The mask pass writes every pixel's colour and depth, so the target needs no clear. Most
+    // pixels are flat: the filter pass then skips them by the depth test alone, where a branch
+    // in the program would not spare the software rasteriser any work.
+    Internal::GlPassState::EdgeMask().Apply();
+    glUseProgram(programs->EdgeMask.Id());
+    glUniform1i(programs->EdgeMaskScene, 0);
+    glUniform2f(programs->EdgeMaskTexel, texelX, texelY);
+    glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Internal::GlPassState::EdgeFilter().Apply();
     glUseProgram(programs->EdgeFilter.Id());
     glUniform1i(programs->EdgeFilterScene, 0);
-    glUniform2f(programs->EdgeFilterTexel, 1.0f / static_cast<float>(s.SceneTarget.Width()),
-                1.0f / static_cast<float>(s.SceneTarget.Height()));
+    glUniform2f(programs->EdgeFilterTexel, texelX, texelY);
     glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     s.SceneTarget.PresentFiltered(frame.Width, frame.Height);

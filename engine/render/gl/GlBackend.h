@@ -5,6 +5,8 @@
 // Opaque meshes are drawn grouped by texture, then mesh: on the software rasteriser a texture
 // switch costs more than the overdraw a near-to-far order would save (measured with bench_render);
 // the grouping is stable, so equal keys keep scene order and the picture is the same every run.
+// There the list is also flushed in parts, so that the rasteriser's threads start on it while the
+// rest is submitted.
 // Overlay quads are drawn in list order; each run of quads of one texture is one draw call.
 
 #include "engine/render/IRenderBackend.h"

@@ -320,10 +320,28 @@ TEST_F(OffscreenRender, MultisamplingSoftensEdgesAndAScaledSceneLeavesTheOverlay
     EXPECT_EQ(GetRenderer().LastFrame().SceneWidth, Width / 2);
     ASSERT_EQ(image.Width, Width);
     EXPECT_TRUE(IsRed(Centre(image))) << "the half-size scene is stretched over the whole screen";
-    EXPECT_GT(blended(image), 20) << "stretched with filtering";
+    EXPECT_EQ(blended(image), 0) << "a stretch by two repeats each scene pixel, edges stay hard";
+    int unevenBlocks = 0;
+    for (int y = 0; y + 1 < Height - 20; y += 2) {  // above the overlay's quad
+        for (int x = 0; x + 1 < Width; x += 2) {
+            const Rgb c = PixelAt(image, x, y);
+            for (const Rgb o :
+                 {PixelAt(image, x + 1, y), PixelAt(image, x, y + 1), PixelAt(image, x + 1, y + 1)}) {
+                unevenBlocks += o.R != c.R || o.G != c.G || o.B != c.B ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(unevenBlocks, 0) << "every two by two block is one scene pixel";
     const int bottom = Height - 1 - 5;
     EXPECT_EQ(PixelAt(image, 31, bottom).G, 255) << "the overlay's edge falls on its own pixel";
     EXPECT_EQ(PixelAt(image, 30, bottom).G, 0);
+
+    settings.SetMaxScenePixels(60 * 107);
+    const Image thirds = Frame();
+    EXPECT_EQ(GetRenderer().LastFrame().SceneWidth, 60);
+    EXPECT_GT(blended(thirds), 20) << "a stretch by one and a half is filtered";
+    EXPECT_EQ(PixelAt(thirds, 31, bottom).G, 255);
+    EXPECT_EQ(PixelAt(thirds, 30, bottom).G, 0);
 }
 
 TEST_F(OffscreenRender, TheEdgeFilterSmoothsEdgesLeavesFlatColourAloneAndStandsInForSamplesInSoftware) {

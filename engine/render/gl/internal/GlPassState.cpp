@@ -18,7 +18,9 @@ void Enable(GLenum capability, bool on) {
 
 void GlPassState::Apply() const {
     Enable(GL_DEPTH_TEST, DepthTest);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(Compare == DepthCompare::Always    ? GL_ALWAYS
+                : Compare == DepthCompare::Greater ? GL_GREATER
+                                                   : GL_LEQUAL);
     glDepthMask(DepthWrite ? GL_TRUE : GL_FALSE);
     Enable(GL_CULL_FACE, CullBackFaces);
     glCullFace(GL_BACK);

@@ -5,8 +5,29 @@
 
 namespace Engine::Internal {
 
+namespace {
+
+// A stretch by a whole number each way repeats every scene pixel as a block: exact, and on the
+// software rasteriser a quarter cheaper than blending. Any other ratio blends neighbours, or the
+// blocks would come in two sizes.
+GLenum StretchFilter(int fromWidth, int fromHeight, int toWidth, int toHeight) {
+    const bool whole =
+        fromWidth > 0 && fromHeight > 0 && toWidth % fromWidth == 0 && toHeight % fromHeight == 0;
+    return whole ? GL_NEAREST : GL_LINEAR;
+}
+
+}  // namespace
+
 GlSceneTarget::GlSceneTarget() {
     glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depth = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &depth);
+    _screenHasDepth = depth != GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
 GlSceneTarget::~GlSceneTarget() {
@@ -89,7 +110,7 @@ std::uint64_t GlSceneTarget::Bytes() const {
     const auto pixels = static_cast<std::uint64_t>(_width) * static_cast<std::uint64_t>(_height);
     const std::uint64_t filtered =
         _filtered.Framebuffer != 0
-            ? static_cast<std::uint64_t>(_filteredWidth) * static_cast<std::uint64_t>(_filteredHeight) * 4
+            ? static_cast<std::uint64_t>(_filteredWidth) * static_cast<std::uint64_t>(_filteredHeight) * 8
             : 0;
     return filtered +
            (_samples > 0 ? pixels * static_cast<std::uint64_t>(_samples) * 8 + pixels * 4 : pixels * 8);
@@ -108,13 +129,14 @@ void GlSceneTarget::Resolve(int width, int height) {
 }
 
 void GlSceneTarget::BeginFiltered(int width, int height) {
-    if (width == _width && height == _height) {
+    _filteredOnScreen = width == _width && height == _height && _screenHasDepth;
+    if (_filteredOnScreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         return;
     }
     if (_filtered.Framebuffer == 0 || _filteredWidth != _width || _filteredHeight != _height) {
-        Make(_filtered, _width, _height, 0, false);
+        Make(_filtered, _width, _height, 0, true);
         _filteredWidth = _width;
         _filteredHeight = _height;
     }
@@ -123,11 +145,12 @@ void GlSceneTarget::BeginFiltered(int width, int height) {
 }
 
 void GlSceneTarget::PresentFiltered(int width, int height) {
-    if (width != _width || height != _height) {
+    if (!_filteredOnScreen) {
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _filtered.Framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          StretchFilter(_width, _height, width, height));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -137,9 +160,8 @@ void GlSceneTarget::Present(int width, int height) {
     Resolve(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _single.Framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool stretched = width != _width || height != _height;
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      stretched ? GL_LINEAR : GL_NEAREST);
+                      StretchFilter(_width, _height, width, height));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
 }

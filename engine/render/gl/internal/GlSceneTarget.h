@@ -2,9 +2,10 @@
 // GlSceneTarget: where the 3D scene is drawn when it is multisampled, edge-filtered or smaller than
 // the screen. The scene goes into a framebuffer of its own (multisampled renderbuffers when
 // asked), is resolved into a single-sampled one of the same size, whose colour is a texture, and
-// that is stretched with linear filtering over the default framebuffer (or drawn through the edge
-// filter by the backend), where the UI is then drawn at full resolution. Two blits, because
-// OpenGL ES resolves only between buffers of one size and format.
+// that is stretched over the default framebuffer (or drawn through the edge filter by the
+// backend), where the UI is then drawn at full resolution. Two blits, because OpenGL ES resolves
+// only between buffers of one size and format. A stretch by a whole number each way (a 1080 x 1920
+// screen over a 540 x 960 scene) repeats each scene pixel; any other is filtered linearly.
 
 #include <epoxy/gl.h>
 
@@ -31,14 +32,17 @@ public:
     // samples) and binds the default framebuffer of width x height with its viewport.
     void Resolve(int width, int height);
     GLuint Texture() const { return _single.Color; }
-    // Where a pass that reads Texture() draws the scene for a screen of width x height: straight
-    // onto the screen when the scene has its size, else into a buffer of the scene's size that
-    // PresentFiltered stretches over it (so the pass runs once a scene pixel, not a screen pixel).
+    // Where a pass that reads Texture() draws the scene for a screen of width x height, with a
+    // depth buffer of the scene's size for the pass's own use: straight onto the screen when the
+    // scene has its size (and the screen a depth buffer), else into buffers of the scene's size
+    // that PresentFiltered stretches over it (so the pass runs once a scene pixel, not a screen
+    // pixel).
     void BeginFiltered(int width, int height);
     void PresentFiltered(int width, int height);
     int Width() const { return _width; }
     int Height() const { return _height; }
-    // The buffers' storage: 4 bytes of colour and 4 of depth a sample, and the resolved colour.
+    // The buffers' storage: 4 bytes of colour and 4 of depth a sample, the resolved colour, and
+    // the filtered colour and its depth.
     std::uint64_t Bytes() const;
 
 private:
@@ -57,9 +61,11 @@ private:
     int _samples = -1;
     int _filteredWidth = 0;
     int _filteredHeight = 0;
+    bool _screenHasDepth = false;
+    bool _filteredOnScreen = false;
     Buffers _multisampled;  // drawn into when _samples > 1
     Buffers _single;        // drawn into otherwise; what is stretched onto the screen
-    Buffers _filtered;      // what a pass made of _single, when it is stretched onto the screen
+    Buffers _filtered;      // what a pass made of _single, when it does not go straight to the screen
 };
 
 }  // namespace Engine::Internal

@@ -211,15 +211,49 @@ void main() {
 }
 )";
 
-// An FXAA-like edge filter over the finished scene. A pixel whose four neighbours differ little in
-// brightness from it is left alone. Otherwise the edge through it is horizontal or vertical by the
-// larger second difference over the 3 x 3 block; the filter then walks along the edge on both
-// sides, between the pixel's row and its neighbour's across the edge (one linear tap reads both),
-// until the brightness leaves their average: the two ends of the step. The nearer end tells how
-// far into the neighbour to read, so a stair-stepped edge becomes a ramp along its whole run.
-// A lone bright or dark pixel (a thin line, a speck) gets a share of its neighbours' blend too.
-// Every pixel runs the whole program (the software rasteriser shades 8 pixels at once either way),
-// so the walk has a fixed number of taps.
+// The edge filter runs in two passes over the finished scene, because the software rasteriser
+// runs every instruction of a program for every pixel, whatever its branches decide; only a
+// failed early depth test lets it skip a block of pixels.
+//
+// The first pass copies the scene and marks its edges in the depth buffer: a pixel whose four
+// neighbours differ little in brightness from it is flat (depth 1), any other is on an edge
+// (depth 0).
+const char* const EdgeMaskFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one texel of the scene, in uv
+out vec4 fragColor;
+float Luma(vec4 c) {
+    return dot(c.rgb, vec3(0.299, 0.587, 0.114));
+}
+float LumaAt(ivec2 texel, ivec2 offset, ivec2 last) {
+    return Luma(texelFetch(uScene, clamp(texel + offset, ivec2(0), last), 0));
+}
+void main() {
+    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 texel = clamp(ivec2(vUv / uTexel), ivec2(0), last);
+    vec4 centre = texelFetch(uScene, texel, 0);
+    float lM = Luma(centre);
+    float lN = LumaAt(texel, ivec2(0, -1), last);
+    float lS = LumaAt(texel, ivec2(0, 1), last);
+    float lW = LumaAt(texel, ivec2(-1, 0), last);
+    float lE = LumaAt(texel, ivec2(1, 0), last);
+    float lMax = max(max(max(lN, lS), max(lW, lE)), lM);
+    float lMin = min(min(min(lN, lS), min(lW, lE)), lM);
+    fragColor = centre;
+    gl_FragDepth = lMax - lMin < max(0.0312, lMax * 0.125) ? 1.0 : 0.0;
+}
+)";
+
+// The second pass, FXAA-like, is drawn at depth 0.5 with the test GREATER: it reaches the marked
+// pixels alone. The edge through a pixel is horizontal or vertical by the larger second difference
+// over the 3 x 3 block; the filter then walks along the edge on both sides, between the pixel's
+// row and its neighbour's across the edge (one linear tap reads both), until the brightness leaves
+// their average: the two ends of the step. The nearer end tells how far into the neighbour to
+// read, so a stair-stepped edge becomes a ramp along its whole run. A lone bright or dark pixel
+// (a thin line, a speck) gets a share of its neighbours' blend too. The walk has a fixed number of
+// taps.
 const char* const EdgeFilterFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -234,7 +268,6 @@ float LumaAt(ivec2 texel, ivec2 offset, ivec2 last) {
 }
 void main() {
     vec2 uv = vUv;
-    vec4 centre = texture(uScene, uv);
     // The neighbourhood is read texel by texel (a quarter of the work of filtered taps).
     ivec2 last = textureSize(uScene, 0) - 1;
     ivec2 texel = clamp(ivec2(uv / uTexel), ivec2(0), last);
@@ -246,10 +279,6 @@ void main() {
     float lMax = max(max(max(lN, lS), max(lW, lE)), lM);
     float lMin = min(min(min(lN, lS), min(lW, lE)), lM);
     float range = lMax - lMin;
-    if (range < max(0.0312, lMax * 0.125)) {
-        fragColor = centre;
-        return;
-    }
     float lNW = LumaAt(texel, ivec2(-1, -1), last);
     float lNE = LumaAt(texel, ivec2(1, -1), last);
     float lSW = LumaAt(texel, ivec2(-1, 1), last);

@@ -15,8 +15,10 @@ extern const char* const ShadowFragment;
 // Coloured, unlit scene triangles (particles).
 extern const char* const SceneVertex;
 extern const char* const SceneFragment;
-// The edge filter: the finished scene, one full-screen triangle, edges smoothed.
+// The edge filter: one full-screen triangle over the finished scene, twice. The mask pass copies
+// the scene and marks the pixels on an edge in the depth buffer; the filter pass smooths them.
 extern const char* const EdgeFilterVertex;
+extern const char* const EdgeMaskFragment;
 extern const char* const EdgeFilterFragment;
 // Screen-space quads: rounded boxes, textures, distance-field glyphs.
 extern const char* const OverlayVertex;
