@@ -470,18 +470,19 @@ void GlBackend::DrawEdgeFilter(const RenderFrame& frame) {
     // The mask pass writes every pixel's colour and depth, so the target needs no clear. Most
     // pixels are flat: the filter pass then skips them by the depth test alone, where a branch
     // in the program would not spare the software rasteriser any work.
-    Internal::GlPassState::EdgeMask().Apply();
-    glUseProgram(programs->EdgeMask.Id());
-    glUniform1i(programs->EdgeMaskScene, 0);
-    glUniform2f(programs->EdgeMaskTexel, texelX, texelY);
-    glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    Internal::GlPassState::EdgeFilter().Apply();
-    glUseProgram(programs->EdgeFilter.Id());
-    glUniform1i(programs->EdgeFilterScene, 0);
-    glUniform2f(programs->EdgeFilterTexel, texelX, texelY);
-    glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    auto pass = [&](const Internal::GlPassState& state, const Internal::GlProgram& program, GLint scene,
+                    GLint texel) {
+        state.Apply();
+        glUseProgram(program.Id());
+        glUniform1i(scene, 0);
+        glUniform2f(texel, texelX, texelY);
+        glBindTexture(GL_TEXTURE_2D, s.SceneTarget.Texture());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    pass(Internal::GlPassState::EdgeMask(), programs->EdgeMask, programs->EdgeMaskScene,
+         programs->EdgeMaskTexel);
+    pass(Internal::GlPassState::EdgeFilter(), programs->EdgeFilter, programs->EdgeFilterScene,
+         programs->EdgeFilterTexel);
     s.SceneTarget.PresentFiltered(frame.Width, frame.Height);
 }
 
