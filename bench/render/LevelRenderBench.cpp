@@ -1,16 +1,20 @@
 // The real game on the software rasteriser: level 15 at rest, with its UI, drawn offscreen at a
 // phone's 540 x 960 and at a large phone's 1080 x 1920, with the shadow map, multisampling and the
 // render scale the main scene asks for. Goal: at most 8 ms a frame at 540 x 960, and at
-// 1080 x 1920 within 8 ms at p95. Each run also reports its p95 ("p95_ms").
+// 1080 x 1920 within 8 ms at p95. Each run also reports its p95 ("p95_ms"). A scene at rest is
+// drawn once and kept by the backend; these runs turn that off, so that every frame draws the
+// whole scene, as a frame in which something moves does (the last run leaves it on).
 // The other arguments override the content's settings (-1: as content says): the scene's pixel
 // budget (0: no limit), the samples, the shadow map's size (0: none), the edge filter (0 off, 1 on;
-// on this software renderer it stands in for the samples). The 1080 x 1920 runs at full
+// on this software renderer it stands in for the samples), and last whether a scene at rest is
+// kept (1) or drawn every frame (0). The 1080 x 1920 runs at full
 // resolution and at a few budgets show what each render scale costs; the others what the edge
 // filter, the multisampling and the shadow map cost. "submit_ms" is the median time to hand a
 // frame to the driver (walking the world, building the lists, the driver's vertex work, and on
 // the software rasteriser the waits of the passes that read what an earlier one drew: the edge
 // filter, the stretch); the rest of a frame is the rasteriser's.
 
+#include "Infrastructure/LoadingCurtain.h"
 #include "app/AutoPlayer.h"
 #include "app/GameSetup.h"
 #include "bench/render/OffscreenContext.h"
@@ -24,6 +28,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiRenderer.h"
 
 #include <SDL.h>
@@ -51,7 +57,9 @@ struct LevelSession {
     Renderer* TheRenderer = nullptr;
     GlBackend* Backend = nullptr;
 
-    LevelSession(int width, int height) {
+    // settle: step until the level is built and the curtain has lifted; without it the game has
+    // only been started.
+    LevelSession(int width, int height, bool settle = true) {
         Data = std::filesystem::temp_directory_path() / ("unroll-bench-render-" + std::to_string(::getpid()));
         std::filesystem::create_directories(Data / "Data");
         std::ofstream(Data / "Data" / "SaveData.json")
@@ -67,7 +75,16 @@ struct LevelSession {
         TheRenderer = &Renderer::Install(GameWorld, std::move(backend));
         ParticleRenderer::Install(GameWorld, *TheRenderer);
         UiRenderer::Install(GameWorld, *TheRenderer);
+        // As the window's host does: fonts bake their atlases on a worker as they load.
+        FontLibrary* fonts = GameWorld.FindModule<FontLibrary>();
+        if (fonts == nullptr) {
+            fonts = &GameWorld.AddModule(std::make_unique<FontLibrary>());
+        }
+        fonts->SetPrepareAtlases(true);
         App::GameSetup::Start(GameWorld);
+        if (!settle) {
+            return;
+        }
         for (int frame = 0; frame < 600 && App::AutoPlayer::FindController(GameWorld) == nullptr; ++frame) {
             Step();
         }
@@ -81,9 +98,17 @@ struct LevelSession {
         std::filesystem::remove_all(Data, ignored);
     }
     void Step() {
+        WaitForLoads();
+        StepAndDraw();
+    }
+    // What a frame waits for in a benchmark only: the game's loads finish on a worker while frames
+    // go on, here they are made to finish first so that every run loads on the same frame.
+    void WaitForLoads() {
         if (auto* assets = GameWorld.FindModule<AssetSystem>()) {
             assets->WaitForWorker();
         }
+    }
+    void StepAndDraw() {
         GameWorld.Step(1.0f / 60.0f);
         Backend->Finish();
     }
@@ -124,6 +149,7 @@ void BM_RenderLevel15(benchmark::State& state) {
         if (state.range(5) >= 0) {
             settings->SetEdgeFilter(state.range(5) != 0);
         }
+        session.Backend->SetKeepsSceneAtRest(state.range(6) != 0);
         session.TheRenderer->Render(width, height);
         session.Backend->Finish();
         std::vector<double> times;
@@ -150,22 +176,100 @@ void BM_RenderLevel15(benchmark::State& state) {
         state.counters["samples"] = session.Backend->LastSamples();
         state.counters["edge_filter"] = session.Backend->LastEdgeFilter() ? 1 : 0;
         state.counters["shadow_map"] = frame.Sun.MapSize;
+        state.counters["kept"] = session.Backend->LastSceneKept() ? 1 : 0;
     }
 }
 BENCHMARK(BM_RenderLevel15)
-    ->Args({540, 960, -1, -1, -1, -1})
-    ->Args({540, 960, -1, 0, -1, 0})
-    ->Args({540, 960, -1, -1, 0, -1})
-    ->Args({540, 960, -1, 0, 0, 0})
-    ->Args({540, 960, -1, -1, 512, -1})
-    ->Args({540, 960, -1, -1, -1, 0})
-    ->Args({540, 960, -1, 2, -1, 0})
-    ->Args({1080, 1920, -1, -1, -1, -1})
-    ->Args({1080, 1920, 0, -1, -1, -1})
-    ->Args({1080, 1920, 1080 * 1920 * 36 / 100, -1, -1, -1})
-    ->Args({1080, 1920, -1, -1, -1, 0})
+    ->Args({540, 960, -1, -1, -1, -1, 0})
+    ->Args({540, 960, -1, 0, -1, 0, 0})
+    ->Args({540, 960, -1, -1, 0, -1, 0})
+    ->Args({540, 960, -1, 0, 0, 0, 0})
+    ->Args({540, 960, -1, -1, 512, -1, 0})
+    ->Args({540, 960, -1, -1, -1, 0, 0})
+    ->Args({540, 960, -1, 2, -1, 0, 0})
+    ->Args({1080, 1920, -1, -1, -1, -1, 0})
+    ->Args({1080, 1920, 0, -1, -1, -1, 0})
+    ->Args({1080, 1920, 1080 * 1920 * 36 / 100, -1, -1, -1, 0})
+    ->Args({1080, 1920, -1, -1, -1, 0, 0})
+    ->Args({540, 960, -1, -1, -1, -1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The loading curtain over the start of level 15 at 540 x 960: every frame from the game's start
+// until the curtain has lifted, timed whole (the world's step, the draw, the rasteriser), split by
+// what the curtain does. "covered_max_ms": the slowest frame with the curtain opaque (the start-up
+// chain loading under it); "shown_ms": the frame the level first shows through it; "fade_max_ms"
+// and "fade_median_ms": the frames of the fade that follow. Goal: every curtain frame under 4 ms.
+// Each iteration is a fresh game on a fresh context, so the driver's first draws count too. The
+// argument: whether the backend keeps a scene at rest (1, as the game runs) or draws every frame.
+float CurtainAlpha(World& world) {
+    Scene& scene = world.PersistentScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        if (auto* curtain = scene.RootAt(i).GetComponent<Infrastructure::LoadingCurtain>()) {
+            const auto* group = curtain->GetObject().GetComponent<CanvasGroup>();
+            return group != nullptr ? group->Alpha() : 0.0f;
+        }
+    }
+    return -1.0f;  // not made yet
+}
+
+void BM_CurtainFrames(benchmark::State& state) {
+    constexpr int Width = 540;
+    constexpr int Height = 960;
+    std::vector<double> covered, shown, fade;
+    for (auto _ : state) {
+        OffscreenContext gl;
+        if (!gl.Open(Width, Height)) {
+            state.SkipWithError("no offscreen GL context");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        LevelSession session(Width, Height, /*settle=*/false);
+        session.Backend->SetKeepsSceneAtRest(state.range(0) != 0);
+        bool levelShown = false;
+        for (int frame = 0; frame < 900; ++frame) {
+            const float before = CurtainAlpha(session.GameWorld);
+            session.WaitForLoads();
+            const auto t0 = std::chrono::steady_clock::now();
+            session.StepAndDraw();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const float after = CurtainAlpha(session.GameWorld);
+            if (after >= 1.0f || (before < 0.0f && after < 0.0f)) {
+                covered.push_back(ms);
+            } else if (!levelShown) {
+                shown.push_back(ms);
+                levelShown = true;
+            } else {
+                fade.push_back(ms);
+            }
+            if (levelShown && after <= 0.0f) {
+                break;
+            }
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!levelShown) {
+            state.SkipWithError("the curtain never lifted");
+            return;
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    auto most = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    state.counters["covered_max_ms"] = most(covered);
+    state.counters["shown_ms"] = median(shown);
+    state.counters["shown_max_ms"] = most(shown);
+    state.counters["fade_median_ms"] = median(fade);
+    state.counters["fade_max_ms"] = most(fade);
+    state.counters["fade_frames"] =
+        static_cast<double>(fade.size()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CurtainFrames)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

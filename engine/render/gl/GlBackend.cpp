@@ -5,6 +5,7 @@
 #include "engine/render/gl/internal/GlMeshes.h"
 #include "engine/render/gl/internal/GlPassState.h"
 #include "engine/render/gl/internal/GlProgram.h"
+#include "engine/render/gl/internal/GlSceneKey.h"
 #include "engine/render/gl/internal/GlSceneTarget.h"
 #include "engine/render/gl/internal/GlShaders.h"
 #include "engine/render/gl/internal/GlSunMap.h"
@@ -165,6 +166,7 @@ struct GlBackendState {
     GlSunMap SunMap;
     std::vector<float> SunKey;
     GlSceneTarget SceneTarget;
+    GlSceneKey SceneKey;  // of what SceneTarget holds
     StreamBuffer SceneBuffer;
     StreamBuffer OverlayBuffer;
 
@@ -268,20 +270,32 @@ void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
     const bool sceneInOwnTarget =
         frame.HasCamera && (frame.SceneWidth != frame.Width || frame.SceneHeight != frame.Height ||
                             samples > 1 || _lastEdgeFilter);
+    // A target of its own outlives the frame: when it already holds this frame's scene (nothing
+    // moved, nothing changed colour), only the passes after the scene run.
+    _lastSceneKept = false;
     if (sceneInOwnTarget) {
-        s.SceneTarget.Begin(frame.SceneWidth, frame.SceneHeight, samples);
+        if (s.SceneTarget.Begin(frame.SceneWidth, frame.SceneHeight, samples)) {
+            s.SceneKey.Forget();
+        }
+        s.SceneKey.Build(frame, [&](const Material& m) { return s.Textures.For(m.Texture(), textures); });
+        _lastSceneKept = _keepsSceneAtRest && s.SceneKey.Matches();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, frame.Width, frame.Height);
     }
-    glDepthMask(GL_TRUE);
-    glClearColor(frame.Clear.R, frame.Clear.G, frame.Clear.B, frame.Clear.A);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.HasCamera) {
-        DrawMeshes(frame, false, textures);
-        DrawShadows(frame);
-        DrawSceneTriangles(frame);
-        DrawMeshes(frame, true, textures);
+    if (!_lastSceneKept) {
+        glDepthMask(GL_TRUE);
+        glClearColor(frame.Clear.R, frame.Clear.G, frame.Clear.B, frame.Clear.A);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (frame.HasCamera) {
+            DrawMeshes(frame, false, textures);
+            DrawShadows(frame);
+            DrawSceneTriangles(frame);
+            DrawMeshes(frame, true, textures);
+        }
+        if (sceneInOwnTarget) {
+            s.SceneKey.Keep();
+        }
     }
     if (_lastEdgeFilter) {
         DrawEdgeFilter(frame);

@@ -49,6 +49,11 @@ public:
     // whether it went through the edge filter.
     int LastSamples() const { return _lastSamples; }
     bool LastEdgeFilter() const { return _lastEdgeFilter; }
+    // Whether the last frame reused the scene its target already held instead of drawing it: the
+    // same 3D lists as the frame that drew it, into a target of the same size and samples.
+    bool LastSceneKept() const { return _lastSceneKept; }
+    // On by default; off, every frame draws its scene (a benchmark of drawing one).
+    void SetKeepsSceneAtRest(bool keeps) { _keepsSceneAtRest = keeps; }
     // Draw calls the last frame's overlay took.
     int LastOverlayDrawCalls() const { return _lastOverlayDrawCalls; }
     // What the textures, the shadow map and the scene's render targets made so far hold. A
@@ -72,6 +77,8 @@ private:
     int _lastOverlayDrawCalls = 0;
     int _lastSamples = 0;
     bool _lastEdgeFilter = false;
+    bool _lastSceneKept = false;
+    bool _keepsSceneAtRest = true;
 };
 
 }  // namespace Engine

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace Engine;
@@ -395,6 +397,76 @@ TEST_F(OffscreenRender, TheEdgeFilterSmoothsEdgesLeavesFlatColourAloneAndStandsI
         EXPECT_EQ(corner.R, 0);
         EXPECT_EQ(corner.B, 255);
     }
+}
+
+TEST_F(OffscreenRender, AnUnchangedSceneIsDrawnOnceAndAnyChangeDrawsItAgain) {
+    MainCamera->SetClearColor({0, 0, 1, 1});
+    auto& sun = World().CreateObject("Sun").AddComponent<DirectionalLight>();
+    sun.GetTransform().SetEulerAngles({50, 30, 0});
+    auto& box = AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1}, {2, 2, 2});
+    box.GetTransform().SetEulerAngles({10, 20, 0});
+    auto& settings = CameraObject->AddComponent<RenderSettings>();
+    settings.SetEdgeFilter(true);  // the scene goes through a target of its own
+    auto& backend = static_cast<GlBackend&>(GetRenderer().Backend());
+    auto same = [](const Image& a, const Image& b) { return a.Pixels == b.Pixels; };
+
+    const Image first = Frame();
+    EXPECT_FALSE(backend.LastSceneKept());
+    const Image second = Frame();
+    EXPECT_TRUE(backend.LastSceneKept()) << "nothing changed";
+    EXPECT_TRUE(same(first, second));
+
+    struct Change {
+        const char* What;
+        std::function<void()> Apply;
+    };
+    const Change changes[] = {
+        {"the box moves",
+         [&] {
+             box.GetTransform().SetPosition({0.3f, 0, 5});
+         }},
+        {"its material changes colour in place",
+         [&] {
+             box.Material().SetColor({0, 1, 0, 1});
+         }},
+        {"the background changes",
+         [&] {
+             MainCamera->SetClearColor({1, 1, 0, 1});
+         }},
+        {"the sun turns",
+         [&] {
+             sun.GetTransform().SetEulerAngles({20, -40, 0});
+         }},
+        {"the camera moves",
+         [&] {
+             MainCamera->GetTransform().SetPosition({0, 0.4f, 0});
+         }},
+        {"a second mesh appears",
+         [&] {
+             AddMesh("Ball", MeshKind::Sphere, {-1.5f, 0, 6}, {1, 1, 1, 1});
+         }},
+    };
+    Image before = second;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.What);
+        change.Apply();
+        const Image changed = Frame();
+        EXPECT_FALSE(backend.LastSceneKept());
+        EXPECT_FALSE(same(changed, before)) << "the change shows";
+        const Image again = Frame();
+        EXPECT_TRUE(backend.LastSceneKept()) << "and is kept once it rests";
+        EXPECT_TRUE(same(again, changed));
+        before = changed;
+    }
+
+    settings.SetMaxScenePixels(Width * Height / 4);
+    Frame();
+    EXPECT_FALSE(backend.LastSceneKept()) << "a target of another size holds nothing yet";
+    settings.SetMaxScenePixels(0);
+    settings.SetEdgeFilter(false);
+    Frame();
+    Frame();
+    EXPECT_FALSE(backend.LastSceneKept()) << "a scene drawn straight onto the screen is drawn every frame";
 }
 
 }  // namespace

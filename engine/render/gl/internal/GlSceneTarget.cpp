@@ -82,12 +82,13 @@ void GlSceneTarget::Make(Buffers& buffers, int width, int height, int samples, b
     }
 }
 
-void GlSceneTarget::Begin(int width, int height, int samples) {
+bool GlSceneTarget::Begin(int width, int height, int samples) {
     samples = std::min(samples, _maxSamples);
     if (samples <= 1) {
         samples = 0;
     }
-    if (width != _width || height != _height || samples != _samples) {
+    const bool remade = width != _width || height != _height || samples != _samples;
+    if (remade) {
         _width = width;
         _height = height;
         _samples = samples;
@@ -101,6 +102,7 @@ void GlSceneTarget::Begin(int width, int height, int samples) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _samples > 0 ? _multisampled.Framebuffer : _single.Framebuffer);
     glViewport(0, 0, _width, _height);
+    return remade;
 }
 
 std::uint64_t GlSceneTarget::Bytes() const {

@@ -23,8 +23,9 @@ public:
     // The most samples the driver offers (0 or 1: no multisampling).
     int MaxSamples() const { return _maxSamples; }
     // Binds a target of width x height with samples (clamped to MaxSamples; 0 or 1: none) and sets
-    // the viewport. Buffers are remade only when the size or the samples change.
-    void Begin(int width, int height, int samples);
+    // the viewport. Buffers are remade only when the size or the samples change; true when they
+    // were (what they held is gone).
+    bool Begin(int width, int height, int samples);
     // Resolves the scene and stretches it over the default framebuffer of width x height, which
     // is left bound.
     void Present(int width, int height);
