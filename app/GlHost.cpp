@@ -209,10 +209,13 @@ void GlHost::EndFrame(Engine::World& world) {
     }
     SDL_GL_SwapWindow(_window);
     if (_framesEnded == 1 && _backend != nullptr) {
-        // The 3D lists' programs are compiled once the first frame is on screen: it shows the
-        // curtain, drawn by the overlay's program alone, and the content is still loading.
+        // The 3D lists' programs are compiled, and their pipelines built by a frame nobody sees,
+        // once the first frame is on screen: it shows the curtain, drawn by the overlay's program
+        // alone, and the content is still loading.
         try {
             _backend->PrepareScenePrograms();
+            const Engine::Screen& screen = Engine::Screen::Of(world);
+            _backend->WarmUpScenePipelines(screen.Width(), screen.Height());
         } catch (const std::runtime_error& e) {
             world.GetApplication().ReportFatalError(std::string("the renderer could not start: ") + e.what());
         }

@@ -201,7 +201,8 @@ BENCHMARK(BM_RenderLevel15)
 // chain loading under it); "shown_ms": the frame the level first shows through it; "fade_max_ms"
 // and "fade_median_ms": the frames of the fade that follow. Goal: every curtain frame under 4 ms.
 // Each iteration is a fresh game on a fresh context, so the driver's first draws count too. The
-// argument: whether the backend keeps a scene at rest (1, as the game runs) or draws every frame.
+// arguments: whether the backend keeps a scene at rest (1, as the game runs) or draws every frame,
+// and whether the pipelines are warmed up after the first frame (1, as the window's host does).
 float CurtainAlpha(World& world) {
     Scene& scene = world.PersistentScene();
     for (std::size_t i = 0; i < scene.RootCount(); ++i) {
@@ -232,6 +233,12 @@ void BM_CurtainFrames(benchmark::State& state) {
             session.WaitForLoads();
             const auto t0 = std::chrono::steady_clock::now();
             session.StepAndDraw();
+            if (frame == 0) {  // as the window's host does after its first frame
+                session.Backend->PrepareScenePrograms();
+                if (state.range(1) != 0) {
+                    session.Backend->WarmUpScenePipelines(Width, Height);
+                }
+            }
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             const float after = CurtainAlpha(session.GameWorld);
@@ -269,7 +276,13 @@ void BM_CurtainFrames(benchmark::State& state) {
     state.counters["fade_frames"] =
         static_cast<double>(fade.size()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CurtainFrames)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurtainFrames)
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

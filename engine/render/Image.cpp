@@ -1,5 +1,7 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -45,6 +47,31 @@ bool ReadImage(const std::filesystem::path& file, Image& out, std::string& error
     out.Pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(data);
     return true;
+}
+
+Image HalfSize(const Image& image) {
+    Image half;
+    if (image.Empty()) {
+        return half;
+    }
+    half.Width = std::max(1, image.Width / 2);
+    half.Height = std::max(1, image.Height / 2);
+    half.Pixels.resize(static_cast<std::size_t>(half.Width) * half.Height * 4);
+    for (int y = 0; y < half.Height; ++y) {
+        const int y0 = std::min(2 * y, image.Height - 1);
+        const int y1 = std::min(2 * y + 1, image.Height - 1);
+        for (int x = 0; x < half.Width; ++x) {
+            const int x0 = std::min(2 * x, image.Width - 1);
+            const int x1 = std::min(2 * x + 1, image.Width - 1);
+            std::uint8_t* out = &half.Pixels[(static_cast<std::size_t>(y) * half.Width + x) * 4];
+            for (int c = 0; c < 4; ++c) {
+                const int sum =
+                    image.At(x0, y0)[c] + image.At(x1, y0)[c] + image.At(x0, y1)[c] + image.At(x1, y1)[c];
+                out[c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
 }
 
 }  // namespace Engine

@@ -21,6 +21,12 @@ struct Image {
     }
 };
 
+// The next level of a mip chain: half the size each way (at least one pixel), each pixel the
+// rounded mean of the two by two it covers (of what there is of it at an odd edge). The halves of
+// a texture are made on the CPU: a software rasteriser would otherwise compile a pipeline of its
+// own for the first texture it makes levels for.
+Image HalfSize(const Image& image);
+
 // Writes a PNG. False with a message naming the file and what went wrong.
 bool WritePng(const Image& image, const std::filesystem::path& file, std::string& error);
 

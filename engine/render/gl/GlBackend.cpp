@@ -2,6 +2,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/render/gl/internal/GlMeshes.h"
 #include "engine/render/gl/internal/GlPassState.h"
 #include "engine/render/gl/internal/GlProgram.h"
@@ -10,6 +11,7 @@
 #include "engine/render/gl/internal/GlShaders.h"
 #include "engine/render/gl/internal/GlSunMap.h"
 #include "engine/render/gl/internal/GlTextures.h"
+#include "engine/render/gl/internal/GlWarmUpFrame.h"
 
 #include <epoxy/gl.h>
 
@@ -223,6 +225,15 @@ void GlBackend::PrepareScenePrograms() {
         s.SceneProgramsError = e.what();
         throw;
     }
+}
+
+void GlBackend::WarmUpScenePipelines(int width, int height) {
+    if (width <= 0 || height <= 0 || ScenePrograms() == nullptr) {
+        return;
+    }
+    TextureLoader noFiles([](std::string_view) { return std::filesystem::path(); });  // made in code only
+    Draw(Internal::MakeWarmUpFrame(width, height), noFiles);
+    glFinish();
 }
 
 const Internal::ScenePrograms* GlBackend::ScenePrograms() {

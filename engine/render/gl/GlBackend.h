@@ -38,6 +38,12 @@ public:
     // compiles them itself; a host calls this after its first frame, so the first frame does not
     // wait for them and a refusal is reported rather than leaving the 3D lists undrawn.
     void PrepareScenePrograms();
+    // Draws a frame with one of everything the 3D lists draw (Internal::MakeWarmUpFrame) at the
+    // screen's width x height, so that a driver that builds its pipelines at their first draw (a
+    // software rasteriser: some 100 ms) does that now, while the game loads under its curtain,
+    // and not on the frame the first level shows. The next frame draws over all of it. A host
+    // calls this after PrepareScenePrograms; nothing happens when the programs were refused.
+    void WarmUpScenePipelines(int width, int height);
 
     void Draw(const RenderFrame& frame, TextureLoader& textures) override;
     Image ReadPixels(int width, int height) override;

@@ -33,18 +33,27 @@ GLuint GlTextures::Upload(const Image& image) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    // Images come top row first; GL's t = 0 is the bottom row, so upload them flipped.
+    // Images come top row first; GL's t = 0 is the bottom row, so upload them flipped. The mip
+    // chain is made here (Engine::HalfSize), down to one pixel.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    Image level;
+    level.Width = image.Width;
+    level.Height = image.Height;
+    level.Pixels.resize(image.Pixels.size());
     const std::size_t row = static_cast<std::size_t>(image.Width) * 4;
-    std::vector<std::uint8_t> flipped(image.Pixels.size());
     for (int y = 0; y < image.Height; ++y) {
         std::copy_n(&image.Pixels[static_cast<std::size_t>(y) * row], row,
-                    &flipped[static_cast<std::size_t>(image.Height - 1 - y) * row]);
+                    &level.Pixels[static_cast<std::size_t>(image.Height - 1 - y) * row]);
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    _bytes += static_cast<std::uint64_t>(image.Pixels.size()) * 4 / 3;  // the mip chain adds a third
+    for (GLint mip = 0;; ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, level.Width, level.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.Pixels.data());
+        _bytes += level.Pixels.size();
+        if (level.Width == 1 && level.Height == 1) {
+            break;
+        }
+        level = HalfSize(level);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // One mip level at a time: on the software rasteriser it halves the cost of a texture.
