@@ -676,19 +676,21 @@ BENCHMARK(BM_ProcessHeadlessSixFrames)->UseManualTime()->Unit(benchmark::kMillis
 
 // 500 rolls on the 9 x 13 table, in a table the level rules accept as they accept levels.txt: a
 // roll's path may not run through a roll of its own height, nor pass a higher one by a hair. So:
-// 8 columns 8/7 apart (the gap beside a roll is wider than a near miss), and along each column 9
+// 7 columns 1.3 apart (the gap beside a roll is wider than a near miss), and along each column 9
 // stacks in pairs that roll apart, the first of a pair towards the camera and the second away,
-// 1.15 apart within a pair and, between pairs, one path (0.6), one roll (0.9) and a clear gap (0.2).
-// Stacks are seven high (the last layer part full): a roll rests on the one below and is held up
+// 1.15 apart within a pair and, between pairs, one path (0.6), one roll (1.0) and a gap (0.05).
+// Stacks are eight high (the last layer part full): a roll rests on the one below and is held up
 // by it, and the rolls below wait for it. The rows are written as lines of the level table so that
 // the reader checks them as it checks levels.txt; the generator then writes them as level 1.
 std::string StressLevelTable() {
     constexpr int Rolls = 500;
-    constexpr int Columns = 8;
+    constexpr int Columns = 7;
     constexpr float Path = 0.6f;
     constexpr float WithinPair = 1.15f;
-    constexpr float BetweenPairs = Path + 2.0f * Tools::LevelGen::RollGeometry::Radius + 0.2f;
-    constexpr float FirstZ = -6.05f + Path;  // the first path ends at the table's near limit
+    constexpr float BetweenPairs = Path + 2.0f * Tools::LevelGen::RollGeometry::Radius + 0.05f;
+    // The first path ends at the table's near limit.
+    constexpr float FirstZ =
+        -(Tools::LevelGen::RollGeometry::TableHalfZ - 0.5f * Tools::LevelGen::RollGeometry::Width) + Path;
     constexpr int Rows = 9;
     std::ostringstream table;
     table << "level 1 five hundred rolls\n";
@@ -696,7 +698,7 @@ std::string StressLevelTable() {
     for (int layer = 0; count < Rolls; ++layer) {
         const float height = static_cast<float>(layer) * Tools::LevelGen::RollGeometry::StackStep;
         for (int c = 0; c < Columns && count < Rolls; ++c) {
-            const float x = -4.0f + static_cast<float>(c) * 8.0f / static_cast<float>(Columns - 1);
+            const float x = -3.9f + static_cast<float>(c) * 7.8f / static_cast<float>(Columns - 1);
             float z = FirstZ;
             for (int r = 0; r < Rows && count < Rolls; ++r, ++count) {
                 const bool towardsCamera = r % 2 == 0;
@@ -711,7 +713,7 @@ std::string StressLevelTable() {
 
 // The generated level as the only level of a copy of the content (DataLevels: one level, no
 // tutorials), started with no save file, the curtain lifted. Played by clicks, top level first, the
-// whole level at once: 68 rolls, then 72 a layer, and rolls that back up are clicked again when
+// whole level at once: 59 rolls, then 63 a layer, and rolls that back up are clicked again when
 // they rest. One World::Step is timed, only while rolls are in motion. A level takes some
 // 250 such frames and its first ones are the heaviest (the stacks full, every volume touching its
 // neighbours), so each run is long enough to play whole levels.

@@ -189,13 +189,21 @@ TEST_P(Framing, TheTableAndEverythingPlayedAreInViewBelowTheHudAndTheHudIsInside
         const auto rolls = game.Rolls();
         std::ostringstream lines;
         auto& player = App::AutoPlayer::AddTo(game.Tw.World(), 1, lines);
-        constexpr float Reach = 0.45f;  // a fresh roll's radius and half its width
+        // A fresh roll's radius or half its width, whichever is more: its paper is a unit tube
+        // scaled to the roll's diameter and width.
+        float reach = 0.0f;
+        for (auto* roll : rolls) {
+            const Engine::SceneObject& paper = roll->GetObject().ChildAt(0).ChildAt(0);
+            ASSERT_EQ(paper.Name(), "Paper");
+            const Engine::Vec3 size = paper.GetTransform().LocalScale();
+            reach = std::max(reach, 0.5f * std::max(size.x, size.y));
+        }
         for (int frame = 0; frame < 60 * 120 && !player.Done(); ++frame) {
             for (auto* roll : rolls) {
                 if (roll != nullptr && !roll->IsFinish()) {
                     const Engine::Vec3 body = roll->GetObject().ChildAt(0).GetTransform().Position();
                     for (const Engine::Vec3 d :
-                         {Engine::Vec3(Reach, 0, 0), Engine::Vec3(0, Reach, 0), Engine::Vec3(0, 0, Reach)}) {
+                         {Engine::Vec3(reach, 0, 0), Engine::Vec3(0, reach, 0), Engine::Vec3(0, 0, reach)}) {
                         seen.Add(game.Eye(), body + d);
                         seen.Add(game.Eye(), body - d);
                     }

@@ -23,11 +23,11 @@ LevelRow One(const std::string& rows) {
 // A roll on another: the bottom one, tapped first, runs into it at once.
 const char* const Stack = "roll 0 0 0 table 4\nroll 0 0 180 r1 3\n";
 // A roll on a block just beside the start of a table roll's path, rolling away from it.
-const char* const Gate = "roll 0 -4 0 table 8\nblock 0.9 -3 0.8 0.4 0.6\nroll 0.7 -3 90 0.6 2\n";
+const char* const Gate = "roll 0 -4 0 table 8\nblock 0.95 -3 0.8 0.4 0.6\nroll 0.75 -3 90 0.6 2\n";
 // A roll on a block whose path crosses a table roll's path; neither rests in the other's way, so
 // only their timing can make the table roll back up.
 // A roll on a higher block beside the gate's path, just after the gate leaves its block.
-const char* const Gate2 = "block 1.9 -2.3 0.4 0.4 1.0\nroll 1.9 -2.3 0 1.0 2\n";
+const char* const Gate2 = "block 1.9 -2.25 0.4 0.4 1.0\nroll 1.9 -2.25 0 1.0 2\n";
 const char* const Crossing = "roll 0 -4 0 table 8\nblock -2 0 0.6 0.6 0.6\nroll -2 0 90 0.6 4\n";
 
 TEST(LevelAnalysis, AStackIsOneDependencyWithTheBottomRollATrap) {
@@ -91,7 +91,7 @@ TEST(LevelAnalysis, ARaisedRollNearAPathThatBlocksNothingIsADecoy) {
         bool Gate;
         bool Decoy;
     };
-    for (const Case& c : {Case{0.7f, true, false}, Case{1.4f, false, true}, Case{3.0f, false, false}}) {
+    for (const Case& c : {Case{0.75f, true, false}, Case{1.4f, false, true}, Case{3.0f, false, false}}) {
         const std::string x = std::to_string(c.X);
         const LevelMetrics m = AnalyseLevel(
             One("roll 0 -4 0 table 8\nblock " + x + " -3 0.4 0.4 0.6\nroll " + x + " -3 90 0.6 1\n"));
@@ -152,9 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "levels.txt:2: the roll rolls through the roll of line 3, which rests at its own height"},
         BadLevel{"ThroughALowerRoll", "block 0 -4 0.6 0.6 0.6\nroll 0 -4 0 0.6 6\nroll 0 0 90 table 3\n",
                  "levels.txt:3: the roll rolls through the roll of line 4, which rests lower"},
-        BadLevel{"AGateThatMisses", "roll 0 -4 0 table 8\nblock 1 -3 0.6 0.6 0.6\nroll 1 -3 90 0.6 2\n",
+        BadLevel{"AGateThatMisses", "roll 0 -4 0 table 8\nblock 1.1 -3 0.6 0.6 0.6\nroll 1.1 -3 90 0.6 2\n",
                  "levels.txt:2: the path passes the roll of line 4 by"},
-        BadLevel{"AGateThatGrazes", "roll 0 -4 0 table 8\nblock 0.8 -3 0.4 0.4 0.6\nroll 0.8 -3 90 0.6 2\n",
+        BadLevel{"AGateThatGrazes", "roll 0 -4 0 table 8\nblock 0.92 -3 0.4 0.4 0.6\nroll 0.92 -3 90 0.6 2\n",
                  "levels.txt:2: the path only grazes the roll of line 4"}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -2,6 +2,7 @@
 
 #include "tools/levelgen/LevelTable.h"
 #include "tools/levelgen/LevelWriter.h"
+#include "tools/levelgen/RollGeometry.h"
 #include "tools/levelgen/StickmanAnimation.h"
 #include "tools/levelgen/StickmanSkeleton.h"
 
@@ -83,7 +84,7 @@ TEST(LevelTable, StacksBlocksAndCommentsAreRead) {
     EXPECT_EQ(levels[0].Title, "a stack");
     ASSERT_EQ(levels[0].Rolls.size(), 3u);
     EXPECT_EQ(levels[0].Rolls[0].StartFrame, 12);
-    EXPECT_FLOAT_EQ(levels[0].Rolls[1].Height, 0.88f);
+    EXPECT_FLOAT_EQ(levels[0].Rolls[1].Height, Tools::LevelGen::RollGeometry::StackStep);
     // The raised roll on the block leaves it after 0.3 of its 2 units (the block's half size).
     EXPECT_NEAR(Tools::LevelGen::SupportRunOut(levels[0], levels[0].Rolls[2]), 0.32f, 0.03f);
 }
@@ -227,10 +228,11 @@ TEST_F(TutorialTable, TheTutorialWaitsForTheNamedRollsWithTheirPointersAndPanels
     EXPECT_EQ(Component(panel, "CanvasGroup")["_catchesTouches"], false) << "it must not take taps";
     const Json& pointer = ById(first["_parentStep"]);
     EXPECT_EQ(pointer["active"], false);
-    // Over the top roll: its resting level, the roll's centre, then its radius and the gap as the
-    // camera (pitched 56 degrees) sees them.
-    EXPECT_NEAR(pointer["transform"]["position"][1].get<float>(), 0.88f + 0.45f + (0.45f + 0.25f) / 0.5592f,
-                0.01f);
+    // Over the top roll: its resting level, the roll's centre, then its radius and the gap of 0.25
+    // as the camera (pitched 56 degrees) sees them.
+    namespace G = Tools::LevelGen::RollGeometry;
+    EXPECT_NEAR(pointer["transform"]["position"][1].get<float>(),
+                G::StackStep + G::Radius + (G::Radius + 0.25f) / 0.5592f, 0.01f);
 
     const Json& second = Component(ById(tutorial["_steps"][1]), "StepTutorialWaitClick");
     EXPECT_EQ(second["_target"], roll1);

@@ -256,7 +256,7 @@ void WriteRoll(TemplateBuilder& b, int parent, int index, const RollRow& row, co
                                      {"id", tapVolume},
                                      {"enabled", false},
                                      {"_isTrigger", true},
-                                     {"_center", Vec(0, 0.05f, -0.45f)},
+                                     {"_center", Vec(0, 0.05f, -G::Radius)},
                                      {"_size", Vec(G::Width * 1.3f, diameter * 1.25f, diameter * 2.0f)}});
     tap["components"].push_back(Json{{"type", "ToiletRollCollider"}, {"_tapOnly", true}});
 

@@ -3,18 +3,21 @@
 // and the figure's animations. Lengths in table units; the figure's own space has +z where it
 // looks, its feet at the origin.
 
+#include "tools/levelgen/RollGeometry.h"
+
 namespace Tools::LevelGen::StickmanGeometry {
 
 // Where the roll comes to rest in front of the figure: the end of the stickman roll's path.
 inline constexpr float CatchDistance = 0.8f;
 // A stickman roll keeps more of its paper than an ordinary one: the figure needs a useful roll.
 inline constexpr float RollEndScale = 0.8f;
-inline constexpr float RollEndRadius = 0.45f * RollEndScale;
+inline constexpr float RollEndRadius = RollGeometry::Radius * RollEndScale;
 // Half the span between the hands that hold the roll by its ends (half its width plus a hand).
-inline constexpr float GripHalfSpan = 0.52f;
-// The roll held before the chest while the figure walks (figure space).
+inline constexpr float GripHalfSpan = RollGeometry::Width * 0.5f + 0.07f;
+// The roll held before the chest while the figure walks (figure space); its back just touches the
+// torso.
 inline constexpr float CarryHeight = 1.22f;
-inline constexpr float CarryReach = 0.42f;
+inline constexpr float CarryReach = RollEndRadius + 0.06f;
 
 // The cabin stands behind the figure; the walk ends at its origin, near the door.
 inline constexpr float CabinDistance = 2.2f;
@@ -41,7 +44,7 @@ inline constexpr float CameraZ = -10.5f;
 inline constexpr float CorridorHalfWidth = 1.2f;
 // From the roll at rest in the hands to the back of the cabin, along the figure's line.
 inline constexpr float CorridorLength =
-    CatchDistance + CabinDistance + CabinBodyOffset + CabinHalfDepth + 0.45f /* the roll */;
+    CatchDistance + CabinDistance + CabinBodyOffset + CabinHalfDepth + RollGeometry::Radius;
 
 // The volume that takes the roll: in front of the figure, met by the roll 0.2 before the end of
 // its path, so the figure takes it while it still rolls.

@@ -5,6 +5,8 @@
 // elbows pointing back and out, knees forward and out; a hand that cannot reach stops short with
 // the arm almost straight. The figure's clips are these poses sampled over time.
 
+#include "tools/levelgen/StickmanGeometry.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -33,7 +35,7 @@ struct StickmanPose {
     // 0: the hands go to HandL and HandR; 1: they hold the ends of the roll at Carry, GripSpan
     // apart to each side; in between, on the way.
     float HandsOnRoll = 0.0f;
-    float GripSpan = 0.52f;
+    float GripSpan = StickmanGeometry::GripHalfSpan;
 };
 
 struct BonePose {
