@@ -15,6 +15,19 @@ private:
     PairCache::IsLeaving _leaving;
 };
 
+// Every proxy whose broadphase bounds overlap the bounds asked about.
+class Overlapping final : public btBroadphaseAabbCallback {
+public:
+    explicit Overlapping(std::vector<btBroadphaseProxy*>& found) : _found(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        _found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+
+private:
+    std::vector<btBroadphaseProxy*>& _found;
+};
+
 // Bullet's hash of a pair of proxy ids (its own is private), so that the table can be rebuilt to
 // answer exactly as Bullet's would.
 unsigned int HashOf(unsigned int proxyId1, unsigned int proxyId2) {
@@ -64,6 +77,34 @@ void PairCache::RemovePairsOf(IsLeaving leaving, btDispatcher* dispatcher) {
                                            mask);
         m_next[i] = m_hashTable[hash];
         m_hashTable[hash] = i;
+    }
+}
+
+void PairCache::Regroup(btDbvtProxy& proxy, int group, int mask, btDbvtBroadphase& broadphase,
+                        btDispatcher* dispatcher) {
+    proxy.m_collisionFilterGroup = group;
+    proxy.m_collisionFilterMask = mask;
+    // Bullet pairs two proxies while their leaves' (padded) bounds overlap, so the leaf's bounds
+    // find every partner it could have.
+    _overlapping.clear();
+    Overlapping found(_overlapping);
+    broadphase.aabbTest(proxy.leaf->volume.Mins(), proxy.leaf->volume.Maxs(), found);
+    for (btBroadphaseProxy* other : _overlapping) {
+        if (other == &proxy) {
+            continue;
+        }
+        btBroadphasePair* pair = findPair(&proxy, other);
+        const bool allowed = needsBroadphaseCollision(&proxy, other);
+        if (pair == nullptr) {
+            if (allowed) {
+                addOverlappingPair(&proxy, other);
+            }
+        } else if (!allowed) {
+            removeOverlappingPair(&proxy, other, dispatcher);
+        } else {
+            cleanOverlappingPair(*pair, dispatcher);
+            pair->m_internalTmpValue = 0;
+        }
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // PairCache: Bullet's hashed pair cache, with a way to let many objects leave at once in linear
-// time. Bullet walks every pair of the cache twice for each object that leaves (to clean and to
+// time, and a way to give one object new broadphase groups without taking it out of the world.
+// Bullet walks every pair of the cache twice for each object that leaves (to clean and to
 // remove its pairs): a scene of 1000 bodies torn down beside the 1000 of the next one is a million
 // steps. RemovePairsOf takes the pairs of a whole batch out in one walk; while the batch then
 // leaves (LeavingWithoutPairs), those walks are skipped, since they would find nothing.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
+
+#include <vector>
 
 namespace Engine::Internal {
 
@@ -19,11 +23,20 @@ public:
     // pairs RemovePairsOf has just taken out.
     void SetLeavingWithoutPairs(bool on) { _leavingWithoutPairs = on; }
 
+    // Gives proxy new groups in place and brings its pairs in line, as if it had left and come
+    // back: pairs the groups no longer allow go, pairs they now allow are made (wherever the
+    // broadphase's bounds overlap, as Bullet makes pairs), and the pairs that stay lose their
+    // contact state and last trigger answer (m_internalTmpValue), since the object starts or stops
+    // pushing. Costs a look-up in the broadphase's trees, not a walk of the cache.
+    void Regroup(btDbvtProxy& proxy, int group, int mask, btDbvtBroadphase& broadphase,
+                 btDispatcher* dispatcher);
+
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
 private:
     bool _leavingWithoutPairs = false;
+    std::vector<btBroadphaseProxy*> _overlapping;  // Regroup's scratch
 };
 
 }  // namespace Engine::Internal

@@ -182,6 +182,11 @@ void PhysicsScene::ColliderChanged(Collider& collider) {
     _structureDirty = true;
 }
 
+void PhysicsScene::TriggerSwitched(Collider& collider) {
+    _colliders[static_cast<std::size_t>(collider._slot)]->Switched = true;
+    _structureDirty = true;
+}
+
 void PhysicsScene::AddBody(RigidBody& body) {
     assert(body._scene == nullptr && "rigid body registered twice");
     auto entry = std::make_unique<BodyEntry>();
@@ -222,7 +227,7 @@ void PhysicsScene::RemoveBody(RigidBody& body) {
 }
 
 void PhysicsScene::BodyChanged(RigidBody& body) {
-    _bodies[static_cast<std::size_t>(body._slot)]->Dirty = true;
+    _bodies[static_cast<std::size_t>(body._slot)]->Switched = true;
     _structureDirty = true;
 }
 
@@ -276,9 +281,16 @@ void PhysicsScene::Sync() {
         }
         for (auto& e : _colliders) {
             if (!e->Dirty) {
-                continue;
+                if (!e->Switched) {
+                    continue;
+                }
+                e->Switched = false;
+                if (SwitchInPlace(*e)) {
+                    continue;
+                }
             }
             e->Dirty = false;
+            e->Switched = false;
             TearDown(*e);
             BodyEntry* body = ResolveBody(*e->Owner);
             if (body != nullptr && !e->Owner->IsTrigger()) {
@@ -294,6 +306,8 @@ void PhysicsScene::Sync() {
         for (auto& b : _bodies) {
             if (b->Dirty) {
                 RebuildBody(*b);
+            } else if (b->Switched) {
+                ApplySettings(*b);
             }
         }
     }
@@ -414,6 +428,34 @@ void PhysicsScene::BuildStandAlone(ColliderEntry& entry) {
     entry.Moved = _generation;
 }
 
+bool PhysicsScene::SwitchInPlace(ColliderEntry& entry) {
+    const bool trigger = entry.Owner->IsTrigger();
+    if (entry.Mode == Built::Child) {
+        return !trigger;  // switched there and back: still a solid part of its body
+    }
+    if (entry.Mode != Built::StandAlone) {
+        return false;
+    }
+    btCollisionObject& object = *entry.Object;
+    if (!object.hasContactResponse() == trigger) {
+        return true;  // switched there and back
+    }
+    if (entry.AttachedBody != nullptr) {
+        return false;  // a body's solid colliders are parts of its compound
+    }
+    const int flags = object.getCollisionFlags();
+    object.setCollisionFlags(trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                     : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    Regroup(object, trigger ? TriggerGroup : StaticGroup, trigger ? EveryGroup : StaticMask);
+    entry.Moved = _generation;
+    return true;
+}
+
+void PhysicsScene::Regroup(btCollisionObject& object, int group, int mask) {
+    _pairCache->Regroup(*static_cast<btDbvtProxy*>(object.getBroadphaseHandle()), group, mask, *_broadphase,
+                        _dispatcher.get());
+}
+
 btTransform PhysicsScene::BodyWorldOf(const BodyEntry& body, const Transform& t) {
     return ToBt(t.Position(), t.Rotation()) * body.CentreOfMass;
 }
@@ -456,6 +498,7 @@ void PhysicsScene::DestroyBodyObjects(BodyEntry& body) {
 void PhysicsScene::RebuildBody(BodyEntry& body) {
     DestroyBodyObjects(body);
     body.Dirty = false;
+    body.Switched = false;
     RigidBody& rb = *body.Owner;
     const Transform& t = rb.GetTransform();
     body.Stamp = t.ChangeStamp();
@@ -528,6 +571,97 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
         r.setLinearVelocity(ToBt(rb._velocity));
         r.setAngularVelocity(ToBt(rb._angularVelocity));
     }
+}
+
+void PhysicsScene::ApplySettings(BodyEntry& body) {
+    body.Switched = false;
+    RigidBody& rb = *body.Owner;
+    // Only a new shape needs a new Bullet body: a kinematic body with nothing solid has none, and a
+    // scale that moved makes new shapes.
+    bool rebuild = !body.Rigid || (rb._isKinematic && body.Children.empty()) ||
+                   ScaleChanged(rb.GetTransform().LossyScale(), body.Scale);
+    for (const ColliderEntry* child : body.Children) {
+        rebuild = rebuild || ScaleChanged(child->Owner->GetTransform().LossyScale(), child->Scale);
+    }
+    if (rebuild) {
+        RebuildBody(body);
+        return;
+    }
+    btRigidBody& r = *body.Rigid;
+    r.setDamping(std::clamp(rb._drag, 0.0f, 1.0f), std::clamp(rb._angularDrag, 0.0f, 1.0f));
+    r.setFlags(rb._useGravity ? r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                              : r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (rb._isKinematic != body.Kinematic) {
+        SwitchKinematic(body);
+    } else if (!body.Kinematic) {
+        const float mass = std::max(rb._mass, RigidBody::MinimumMass);
+        btVector3 inertia(0, 0, 0);
+        r.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        r.setMassProps(mass, inertia);
+        r.updateInertiaTensor();
+        r.activate();
+    }
+    if (!body.Kinematic) {
+        r.setGravity(rb._useGravity ? _world->getGravity() : btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsScene::SwitchKinematic(BodyEntry& body) {
+    RigidBody& rb = *body.Owner;
+    btRigidBody& r = *body.Rigid;
+    const Transform& t = rb.GetTransform();
+    const bool kinematic = rb._isKinematic;
+    body.Kinematic = kinematic;
+    body.Stamp = t.ChangeStamp();
+    body.Moved = _generation;
+    // The body's frame moves to the centre of its colliders as they stand now (or back to the
+    // object's origin), and its colliders are placed in the new frame, as a new body's would be.
+    body.CentreOfMass = kinematic ? btTransform::getIdentity() : CentreOfColliders(body, t);
+    const btTransform world = BodyWorldOf(body, t);
+    const btTransform toBody = world.inverse();
+    for (std::size_t i = 0; i < body.Children.size(); ++i) {
+        ColliderEntry& child = *body.Children[i];
+        child.RelativeStamp = child.Owner->GetTransform().ChangeStamp() - body.Stamp;
+        child.Moved = _generation;
+        body.Compound->updateChildTransform(static_cast<int>(i), toBody * ShapeWorldTransform(*child.Owner),
+                                            false);
+    }
+    body.Compound->recalculateLocalAabb();
+    r.setWorldTransform(world);
+    r.setInterpolationWorldTransform(world);
+    body.LastWorld = world;
+
+    const float mass = kinematic ? 0.0f : std::max(rb._mass, RigidBody::MinimumMass);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f) {
+        body.Compound->calculateLocalInertia(mass, inertia);
+    }
+    const int flags = r.getCollisionFlags();
+    r.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                                  : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    r.setMassProps(mass, inertia);  // also marks it static (mass 0) or not, as Bullet tells kinematic
+    r.updateInertiaTensor();
+    // Bullet moves, and pulls down, only the bodies on this list; addRigidBody appends dynamic ones.
+    btAlignedObjectArray<btRigidBody*>& moving = _world->getNonStaticRigidBodies();
+    if (kinematic) {
+        moving.remove(&r);
+    } else {
+        moving.push_back(&r);
+    }
+    _world->updateSingleAabb(&r);
+    Regroup(r, kinematic ? KinematicGroup : DynamicGroup, kinematic ? KinematicMask : EveryGroup);
+    if (kinematic) {
+        // From rest, as a new kinematic body: its next placements give it its velocity.
+        r.setLinearVelocity(btVector3(0, 0, 0));
+        r.setAngularVelocity(btVector3(0, 0, 0));
+        r.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        r.forceActivationState(ACTIVE_TAG);
+        r.setDeactivationTime(0);
+        r.setLinearVelocity(ToBt(rb._velocity));
+        r.setAngularVelocity(ToBt(rb._angularVelocity));
+    }
+    rb._velocityChanged = false;
 }
 
 void PhysicsScene::PushBodyTransform(BodyEntry& body) {
