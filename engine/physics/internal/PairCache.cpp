@@ -1,19 +1,28 @@
 #include "engine/physics/internal/PairCache.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace Engine::Internal {
 
 namespace {
 
+template <class Leaving>
 class PairsOf final : public btOverlapCallback {
 public:
-    explicit PairsOf(PairCache::IsLeaving leaving) : _leaving(leaving) {}
+    explicit PairsOf(Leaving leaving) : _leaving(leaving) {}
     bool processOverlap(btBroadphasePair& pair) override {
-        return _leaving(*pair.m_pProxy0) || _leaving(*pair.m_pProxy1);
+        return _leaving(pair.m_pProxy0) || _leaving(pair.m_pProxy1);
     }
 
 private:
-    PairCache::IsLeaving _leaving;
+    Leaving _leaving;
 };
+
+std::size_t SlotOf(const btBroadphaseProxy* proxy, unsigned shift) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(proxy) * 0x9E3779B97F4A7C15ull) >>
+                                    shift);
+}
 
 // Every proxy whose broadphase bounds overlap the bounds asked about.
 class Overlapping final : public btBroadphaseAabbCallback {
@@ -43,7 +52,36 @@ unsigned int HashOf(unsigned int proxyId1, unsigned int proxyId2) {
 
 }  // namespace
 
-void PairCache::RemovePairsOf(IsLeaving leaving, btDispatcher* dispatcher) {
+bool PairCache::IsLeaving(const btBroadphaseProxy* proxy) const {
+    const std::size_t mask = _leaving.size() - 1;
+    for (std::size_t i = SlotOf(proxy, _leavingShift);; i = (i + 1) & mask) {
+        if (_leaving[i] == proxy) {
+            return true;
+        }
+        if (_leaving[i] == nullptr) {
+            return false;
+        }
+    }
+}
+
+void PairCache::RemovePairsOf(const std::vector<btBroadphaseProxy*>& leavingProxies,
+                              btDispatcher* dispatcher) {
+    // At most a quarter full, so that a proxy that stays is told in a probe or two.
+    unsigned bits = 4;
+    while ((std::size_t{1} << bits) < 4 * leavingProxies.size()) {
+        ++bits;
+    }
+    _leavingShift = 64 - bits;
+    _leaving.assign(std::size_t{1} << bits, nullptr);
+    const std::size_t slots = _leaving.size() - 1;
+    for (const btBroadphaseProxy* proxy : leavingProxies) {
+        std::size_t i = SlotOf(proxy, _leavingShift);
+        while (_leaving[i] != nullptr && _leaving[i] != proxy) {
+            i = (i + 1) & slots;
+        }
+        _leaving[i] = proxy;
+    }
+    auto leaving = [this](const btBroadphaseProxy* proxy) { return IsLeaving(proxy); };
     if (m_ghostPairCallback != nullptr) {
         // Someone listens to every removal: let Bullet tell them one by one.
         PairsOf callback(leaving);
@@ -56,7 +94,7 @@ void PairCache::RemovePairsOf(IsLeaving leaving, btDispatcher* dispatcher) {
     btBroadphasePairArray& pairs = getOverlappingPairArray();
     for (int i = 0; i < pairs.size();) {
         btBroadphasePair& pair = pairs[i];
-        if (!leaving(*pair.m_pProxy0) && !leaving(*pair.m_pProxy1)) {
+        if (!IsLeaving(pair.m_pProxy0) && !IsLeaving(pair.m_pProxy1)) {
             ++i;
             continue;
         }

@@ -15,10 +15,10 @@ namespace Engine::Internal {
 
 class PairCache final : public btHashedOverlappingPairCache {
 public:
-    // Removes every pair with a leaving proxy in it, in one walk. The caller marks its leaving
-    // objects so that telling them costs a load, not a lookup in a set built for the purpose.
-    using IsLeaving = bool (*)(const btBroadphaseProxy& proxy);
-    void RemovePairsOf(IsLeaving leaving, btDispatcher* dispatcher);
+    // Removes every pair with one of the leaving proxies in it, in one walk. The walk tells them by
+    // address, in a small table that stays in the cache: reading a mark on each pair's proxies
+    // would wait on memory twice per pair, the proxies being spread over the heap.
+    void RemovePairsOf(const std::vector<btBroadphaseProxy*>& leaving, btDispatcher* dispatcher);
     // While set, removing an object walks no pairs: set it only around removing objects whose
     // pairs RemovePairsOf has just taken out.
     void SetLeavingWithoutPairs(bool on) { _leavingWithoutPairs = on; }
@@ -35,8 +35,12 @@ public:
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
 private:
+    bool IsLeaving(const btBroadphaseProxy* proxy) const;
+
     bool _leavingWithoutPairs = false;
-    std::vector<btBroadphaseProxy*> _overlapping;  // Regroup's scratch
+    std::vector<const btBroadphaseProxy*> _leaving;  // open addressing, nullptr for a free slot
+    unsigned _leavingShift = 0;                      // 64 minus the table's size in bits
+    std::vector<btBroadphaseProxy*> _overlapping;    // Regroup's scratch
 };
 
 }  // namespace Engine::Internal

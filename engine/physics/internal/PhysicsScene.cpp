@@ -25,10 +25,6 @@ constexpr int BodyTag = 2;
 // Handed to the departures and not yet out of Bullet.
 constexpr int LeavingTag = 3;
 
-bool IsLeaving(const btBroadphaseProxy& proxy) {
-    return static_cast<const btCollisionObject*>(proxy.m_clientObject)->getUserIndex() == LeavingTag;
-}
-
 // Broadphase groups. Pairs that can neither push nor report (static or kinematic against static or
 // kinematic, when neither is a trigger) are never even looked at.
 constexpr int StaticGroup = 1;
@@ -151,9 +147,40 @@ PhysicsScene::~PhysicsScene() {
 
 // --- Registration ---------------------------------------------------------------------------------
 
+namespace {
+
+// The entry of something that left, made as new for the next one (its lists keep their room), or
+// a new entry. A level torn down and the next one built reuse each other's entries.
+std::unique_ptr<PhysicsScene::ColliderEntry> Reuse(
+    std::vector<std::unique_ptr<PhysicsScene::ColliderEntry>>& spares) {
+    if (spares.empty()) {
+        return std::make_unique<PhysicsScene::ColliderEntry>();
+    }
+    std::unique_ptr<PhysicsScene::ColliderEntry> entry = std::move(spares.back());
+    spares.pop_back();
+    *entry = PhysicsScene::ColliderEntry{};
+    return entry;
+}
+
+std::unique_ptr<PhysicsScene::BodyEntry> Reuse(
+    std::vector<std::unique_ptr<PhysicsScene::BodyEntry>>& spares) {
+    if (spares.empty()) {
+        return std::make_unique<PhysicsScene::BodyEntry>();
+    }
+    std::unique_ptr<PhysicsScene::BodyEntry> entry = std::move(spares.back());
+    spares.pop_back();
+    PhysicsScene::BodyEntry fresh;
+    fresh.Children.swap(entry->Children);
+    fresh.Attached.swap(entry->Attached);
+    *entry = std::move(fresh);
+    return entry;
+}
+
+}  // namespace
+
 void PhysicsScene::AddCollider(Collider& collider) {
     assert(collider._scene == nullptr && "collider registered twice");
-    auto entry = std::make_unique<ColliderEntry>();
+    auto entry = Reuse(_spareColliders);
     entry->Owner = &collider;
     entry->Id = _nextId++;
     collider._scene = this;
@@ -168,6 +195,7 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     ColliderEntry& entry = *_colliders[slot];
     TearDown(entry);
     _departedIds.push_back(entry.Id);
+    _spareColliders.push_back(std::move(_colliders[slot]));
     if (slot + 1 != _colliders.size()) {
         _colliders[slot] = std::move(_colliders.back());
         _colliders[slot]->Owner->_slot = static_cast<std::int32_t>(slot);
@@ -189,7 +217,7 @@ void PhysicsScene::TriggerSwitched(Collider& collider) {
 
 void PhysicsScene::AddBody(RigidBody& body) {
     assert(body._scene == nullptr && "rigid body registered twice");
-    auto entry = std::make_unique<BodyEntry>();
+    auto entry = Reuse(_spareBodies);
     entry->Owner = &body;
     body._scene = this;
     body._slot = static_cast<std::int32_t>(_bodies.size());
@@ -215,6 +243,7 @@ void PhysicsScene::RemoveBody(RigidBody& body) {
     }
     entry.Attached.clear();
     DestroyBodyObjects(entry);
+    _spareBodies.push_back(std::move(_bodies[slot]));
     if (slot + 1 != _bodies.size()) {
         _bodies[slot] = std::move(_bodies.back());
         _bodies[slot]->Owner->_slot = static_cast<std::int32_t>(slot);
@@ -363,7 +392,13 @@ constexpr std::size_t BatchedDepartures = 32;
 void PhysicsScene::FlushDepartures() {
     if (!_departures.empty()) {
         if (_departures.size() >= BatchedDepartures) {
-            _pairCache->RemovePairsOf(&IsLeaving, _dispatcher.get());
+            _leavingProxies.clear();
+            for (const Departure& d : _departures) {
+                if (btBroadphaseProxy* proxy = d.Object->getBroadphaseHandle()) {
+                    _leavingProxies.push_back(proxy);
+                }
+            }
+            _pairCache->RemovePairsOf(_leavingProxies, _dispatcher.get());
             _pairCache->SetLeavingWithoutPairs(true);
         }
         for (Departure& d : _departures) {

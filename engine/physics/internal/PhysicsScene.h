@@ -190,6 +190,9 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> _colliders;
     std::vector<std::unique_ptr<BodyEntry>> _bodies;
+    // Entries of colliders and bodies that left, for the next ones to come.
+    std::vector<std::unique_ptr<ColliderEntry>> _spareColliders;
+    std::vector<std::unique_ptr<BodyEntry>> _spareBodies;
     std::uint32_t _nextId = 1;
     bool _structureDirty = false;  // something was flagged since the last Sync
     bool _resolveAll = false;      // a body came or went: colliders may belong elsewhere now
@@ -204,6 +207,7 @@ private:
     };
     void Depart(Departure departure);
     std::vector<Departure> _departures;
+    std::vector<btBroadphaseProxy*> _leavingProxies;  // FlushDepartures' scratch
     bool _syncing = false;
     std::vector<std::uint32_t> _departedIds;
 

@@ -15,8 +15,7 @@
 
 namespace {
 
-// A proxy whose filter group says it is leaving: the cache is told by a predicate, as physics
-// tells it by a mark on the object.
+// The proxies in this group leave (the cache itself is handed a list of them).
 constexpr int LeavingGroup = 99;
 
 bool Leaving(const btBroadphaseProxy& proxy) {
@@ -63,9 +62,15 @@ TEST(PairCache, ABatchLeavesTheCacheAsBulletsOwnRemovalDoes) {
     ASSERT_GT(Uids(batch).size(), 500u);
     const std::size_t before = Uids(batch).size();
 
+    std::vector<btBroadphaseProxy*> leaving;
+    for (const auto& p : proxies) {
+        if (Leaving(*p)) {
+            leaving.push_back(p.get());
+        }
+    }
     LeavingPairs callback;
     reference.processAllOverlappingPairs(&callback, nullptr);
-    batch.RemovePairsOf(&Leaving, nullptr);
+    batch.RemovePairsOf(leaving, nullptr);
     EXPECT_EQ(Uids(batch), Uids(reference));
     EXPECT_LT(Uids(batch).size(), before);
 
