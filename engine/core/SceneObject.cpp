@@ -12,9 +12,16 @@ namespace Engine {
 SceneObject::SceneObject(std::string name) : _name(std::move(name)), _transform(*this) {}
 
 SceneObject::~SceneObject() {
-    // Children go first, from the end, then the components, from the end.
+    // Children go first, from the end, then the components, from the end. Each is asked for from
+    // memory before the first is freed (see World::TeardownTree).
+    for (const auto& child : _children) {
+        __builtin_prefetch(&child->_children);
+    }
     while (!_children.empty()) {
         _children.pop_back();
+    }
+    for (const auto& c : _components) {
+        __builtin_prefetch(c.get());
     }
     while (!_components.empty()) {
         _components.pop_back();

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/HookMask.h"
+#include "engine/core/SmallVector.h"
 #include "engine/core/Trackable.h"
 #include "engine/core/Transform.h"
 
@@ -159,8 +160,9 @@ private:
     bool _removeNow = false;    // torn down this frame, freed in the end-of-frame sweep
     bool _tearingDown = false;  // its teardown has begun (TeardownTree)
     Transform _transform;
-    std::vector<std::unique_ptr<Component>> _components;
-    std::vector<std::unique_ptr<SceneObject>> _children;
+    // Inline up to a few, which is what almost every object of a level has (see SmallVector).
+    SmallVector<std::unique_ptr<Component>, 4> _components;
+    SmallVector<std::unique_ptr<SceneObject>, 2> _children;
     SceneObject* _parent = nullptr;
     Scene* _scene = nullptr;
     World* _world = nullptr;
