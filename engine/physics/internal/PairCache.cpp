@@ -19,9 +19,15 @@ private:
     Leaving _leaving;
 };
 
-std::size_t SlotOf(const btBroadphaseProxy* proxy, unsigned shift) {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(proxy) * 0x9E3779B97F4A7C15ull) >>
-                                    shift);
+std::uint64_t AddressHash(const btBroadphaseProxy* proxy) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(proxy)) * 0x9E3779B97F4A7C15ull;
+}
+
+// 65536 bits, 8 KB: with a thousand leaving, one proxy in sixty that stays needs the table.
+constexpr unsigned LeavingBitsLog2 = 16;
+
+std::uint64_t BitOf(std::uint64_t hash) {
+    return hash >> (64 - LeavingBitsLog2);
 }
 
 // Every proxy whose broadphase bounds overlap the bounds asked about.
@@ -53,8 +59,13 @@ unsigned int HashOf(unsigned int proxyId1, unsigned int proxyId2) {
 }  // namespace
 
 bool PairCache::IsLeaving(const btBroadphaseProxy* proxy) const {
+    const std::uint64_t hash = AddressHash(proxy);
+    const std::uint64_t bit = BitOf(hash);
+    if ((_leavingBits[bit >> 6] & (std::uint64_t{1} << (bit & 63))) == 0) {
+        return false;
+    }
     const std::size_t mask = _leaving.size() - 1;
-    for (std::size_t i = SlotOf(proxy, _leavingShift);; i = (i + 1) & mask) {
+    for (auto i = static_cast<std::size_t>(hash >> _leavingShift);; i = (i + 1) & mask) {
         if (_leaving[i] == proxy) {
             return true;
         }
@@ -73,9 +84,13 @@ void PairCache::RemovePairsOf(const std::vector<btBroadphaseProxy*>& leavingProx
     }
     _leavingShift = 64 - bits;
     _leaving.assign(std::size_t{1} << bits, nullptr);
+    _leavingBits.assign(std::size_t{1} << (LeavingBitsLog2 - 6), 0);
     const std::size_t slots = _leaving.size() - 1;
     for (const btBroadphaseProxy* proxy : leavingProxies) {
-        std::size_t i = SlotOf(proxy, _leavingShift);
+        const std::uint64_t hash = AddressHash(proxy);
+        const std::uint64_t bit = BitOf(hash);
+        _leavingBits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        auto i = static_cast<std::size_t>(hash >> _leavingShift);
         while (_leaving[i] != nullptr && _leaving[i] != proxy) {
             i = (i + 1) & slots;
         }

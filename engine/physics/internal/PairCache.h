@@ -9,6 +9,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine::Internal {
@@ -16,8 +17,9 @@ namespace Engine::Internal {
 class PairCache final : public btHashedOverlappingPairCache {
 public:
     // Removes every pair with one of the leaving proxies in it, in one walk. The walk tells them by
-    // address, in a small table that stays in the cache: reading a mark on each pair's proxies
-    // would wait on memory twice per pair, the proxies being spread over the heap.
+    // address, without reading the proxies (spread over the heap, that would wait on memory twice
+    // per pair): a bit per address hash, small enough to stay in the nearest cache, turns away
+    // nearly every proxy that stays, and a table of the leaving ones answers for the rest.
     void RemovePairsOf(const std::vector<btBroadphaseProxy*>& leaving, btDispatcher* dispatcher);
     // While set, removing an object walks no pairs: set it only around removing objects whose
     // pairs RemovePairsOf has just taken out.
@@ -38,6 +40,7 @@ private:
     bool IsLeaving(const btBroadphaseProxy* proxy) const;
 
     bool _leavingWithoutPairs = false;
+    std::vector<std::uint64_t> _leavingBits;         // a bit per address hash, set for the leaving
     std::vector<const btBroadphaseProxy*> _leaving;  // open addressing, nullptr for a free slot
     unsigned _leavingShift = 0;                      // 64 minus the table's size in bits
     std::vector<btBroadphaseProxy*> _overlapping;    // Regroup's scratch
