@@ -12,17 +12,15 @@ namespace Engine {
 SceneObject::SceneObject(std::string name) : _name(std::move(name)), _transform(*this) {}
 
 SceneObject::~SceneObject() {
-    // Children go first, from the end, then the components, from the end. Each is asked for from
-    // memory before the first is freed (see World::TeardownTree).
-    for (const auto& child : _children) {
-        __builtin_prefetch(&child->_children);
-    }
+    // Children go first, from the end, then the components, from the end. The next child's lists
+    // and the components are asked for from memory ahead (see PrefetchLists).
     while (!_children.empty()) {
+        if (_children.size() >= 2) {
+            _children[_children.size() - 2]->PrefetchLists();
+        }
         _children.pop_back();
     }
-    for (const auto& c : _components) {
-        __builtin_prefetch(c.get());
-    }
+    PrefetchComponents();
     while (!_components.empty()) {
         _components.pop_back();
     }

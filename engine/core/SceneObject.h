@@ -153,6 +153,20 @@ private:
     void SetWorldAndScene(World* world, Scene* scene);
     std::unique_ptr<SceneObject> ReleaseChild(SceneObject& child);
 
+    // A level torn down is tens of thousands of objects and components spread over the heap, and
+    // its walks wait on memory more than they work: they ask for what comes next ahead of time.
+    // The object's own lists (where it keeps its first components and children):
+    void PrefetchLists() const {
+        __builtin_prefetch(&_components);
+        __builtin_prefetch(&_children);
+    }
+    // Its components (reads its lists):
+    void PrefetchComponents() const {
+        for (const auto& c : _components) {
+            __builtin_prefetch(c.get());
+        }
+    }
+
     std::string _name;
     bool _activeSelf = true;
     int _layer = DefaultLayer;

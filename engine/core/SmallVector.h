@@ -63,10 +63,15 @@ public:
 
     template <class... Args>
     T& emplace_back(Args&&... args) {
-        if (_size == _capacity) {
-            Grow(_capacity * 2);
+        if (_size < _capacity) {
+            T* at = new (_data + _size) T(std::forward<Args>(args)...);
+            ++_size;
+            return *at;
         }
-        T* at = new (_data + _size) T(std::forward<Args>(args)...);
+        // The new element first, while args may still name an element of the old storage.
+        T* grown = static_cast<T*>(::operator new(2 * _capacity * sizeof(T)));
+        T* at = new (grown + _size) T(std::forward<Args>(args)...);
+        MoveTo(grown, 2 * _capacity);
         ++_size;
         return *at;
     }
@@ -118,15 +123,19 @@ private:
     bool IsInline() const { return _data == reinterpret_cast<const T*>(_inline); }
 
     void Grow(std::size_t capacity) {
-        T* moved = static_cast<T*>(::operator new(capacity * sizeof(T)));
+        MoveTo(static_cast<T*>(::operator new(capacity * sizeof(T))), capacity);
+    }
+
+    // Moves the elements to storage of that capacity, which the list owns from then on.
+    void MoveTo(T* storage, std::size_t capacity) {
         for (std::size_t i = 0; i < _size; ++i) {
-            new (moved + i) T(std::move(_data[i]));
+            new (storage + i) T(std::move(_data[i]));
             std::destroy_at(_data + i);
         }
         if (!IsInline()) {
             ::operator delete(_data);
         }
-        _data = moved;
+        _data = storage;
         _capacity = static_cast<std::uint32_t>(capacity);
     }
 

@@ -335,20 +335,31 @@ void World::TeardownTree(SceneObject& object) {
     HierarchyWalk walk(*this);
     object._destroyPending = true;
     object._tearingDown = true;
-    // A level torn down is tens of thousands of objects and components spread over the heap, and
-    // the walk waits on memory more than it works: the next ones are asked for at once, so that
-    // they arrive together rather than one after the other.
-    for (const auto& c : object._components) {
-        __builtin_prefetch(c.get());
-    }
-    for (const auto& child : object._children) {
-        __builtin_prefetch(&child->_components);
+    // Memory is asked for ahead (see SceneObject::PrefetchLists): this object's components now;
+    // a child's lists two children ahead, and its components one child ahead, once its lists
+    // are there. Sizes are read again each time: a hook may add children.
+    const auto& children = object._children;
+    auto ahead = [&](std::size_t i) {
+        if (i + 1 < children.size()) {
+            children[i + 1]->PrefetchComponents();
+        }
+        if (i + 2 < children.size()) {
+            children[i + 2]->PrefetchLists();
+        }
+    };
+    object.PrefetchComponents();
+    for (std::size_t i = 0; i < 2 && i < children.size(); ++i) {
+        children[i]->PrefetchLists();
     }
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         TeardownComponent(*object._components[i]);
     }
-    for (std::size_t i = 0; i < object._children.size(); ++i) {
-        TeardownTree(*object._children[i]);
+    if (!children.empty()) {
+        children[0]->PrefetchComponents();
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        ahead(i);
+        TeardownTree(*children[i]);
     }
 }
 
