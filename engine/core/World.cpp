@@ -335,31 +335,17 @@ void World::TeardownTree(SceneObject& object) {
     HierarchyWalk walk(*this);
     object._destroyPending = true;
     object._tearingDown = true;
-    // Memory is asked for ahead (see SceneObject::PrefetchLists): this object's components now;
-    // a child's lists two children ahead, and its components one child ahead, once its lists
-    // are there. Sizes are read again each time: a hook may add children.
-    const auto& children = object._children;
-    auto ahead = [&](std::size_t i) {
-        if (i + 1 < children.size()) {
-            children[i + 1]->PrefetchComponents();
-        }
-        if (i + 2 < children.size()) {
-            children[i + 2]->PrefetchLists();
-        }
-    };
-    object.PrefetchComponents();
-    for (std::size_t i = 0; i < 2 && i < children.size(); ++i) {
-        children[i]->PrefetchLists();
-    }
+    // Memory is asked for ahead (see SceneObject::Prefetch). Sizes are read again each time: a
+    // hook may add components or children.
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         TeardownComponent(*object._components[i]);
     }
-    if (!children.empty()) {
-        children[0]->PrefetchComponents();
+    if (!object._children.empty()) {
+        SceneObject::PrefetchStart(object._children, 0, 1);
     }
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        ahead(i);
-        TeardownTree(*children[i]);
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        SceneObject::PrefetchAhead(object._children, i, 1);
+        TeardownTree(*object._children[i]);
     }
 }
 
