@@ -13,12 +13,6 @@
 
 namespace Engine {
 
-namespace Internal {
-struct AnimatorPose {
-    std::vector<BoundLayer> Layers;
-};
-}  // namespace Internal
-
 namespace {
 
 // A state without a clip still has a length, so that exit times on it mean something.
@@ -44,7 +38,7 @@ bool ExitReached(float exitTime, float before, float now, bool loop) {
 
 }  // namespace
 
-Animator::Animator() : _pose(std::make_unique<Internal::AnimatorPose>()) {}
+Animator::Animator() = default;
 
 Animator::~Animator() {
     if (_module != nullptr) {
@@ -64,7 +58,7 @@ void Animator::Sync() {
     _playing = _controller.Asset.get();
     _layers.clear();
     _parameters.clear();
-    _pose->Layers.clear();
+    _bound.clear();
     _bindingsDirty = true;
     if (_playing == nullptr) {
         return;
@@ -81,12 +75,12 @@ void Animator::Sync() {
 
 void Animator::Bind() {
     _bindingsDirty = false;
-    _pose->Layers.clear();
+    _bound.clear();
     if (_playing == nullptr || !GetObject().IsAttached()) {
         return;
     }
     for (int i = 0; i < LayerCount(); ++i) {
-        _pose->Layers.push_back(
+        _bound.push_back(
             Internal::BindLayer(*_playing, i, GetObject(), GetWorld().Components(), GetObject().Name()));
     }
 }
@@ -312,7 +306,7 @@ void Animator::Tick(float deltaTime) {
     // A layer whose pose is the one it wrote last (a layer at rest) does not sample its curves
     // again; writing the same values again changes nothing (a transform ignores such a write, so
     // its stamp stays), and puts back what something else moved meanwhile, as every frame does.
-    for (int i = 0; i < LayerCount() && i < static_cast<int>(_pose->Layers.size()); ++i) {
+    for (int i = 0; i < LayerCount() && i < static_cast<int>(_bound.size()); ++i) {
         LayerPlayback& p = _layers[static_cast<std::size_t>(i)];
         const float weight =
             p.Next >= 0 && p.Duration > 0.0f ? std::clamp(p.Elapsed / p.Duration, 0.0f, 1.0f) : 0.0f;
@@ -321,8 +315,8 @@ void Animator::Tick(float deltaTime) {
         const bool same = p.Written && p.WrittenState == p.State && p.WrittenNext == p.Next &&
                           SameBits(p.WrittenTime, time) && SameBits(p.WrittenNextTime, nextTime) &&
                           SameBits(p.WrittenWeight, weight);
-        Internal::WriteLayerPose(_pose->Layers[static_cast<std::size_t>(i)], p.State, time, p.Next, nextTime,
-                                 weight, !same);
+        Internal::WriteLayerPose(_bound[static_cast<std::size_t>(i)], p.State, time, p.Next, nextTime, weight,
+                                 !same);
         p.Written = true;
         p.WrittenState = p.State;
         p.WrittenNext = p.Next;

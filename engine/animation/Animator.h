@@ -31,7 +31,7 @@ namespace Engine {
 class Animation;
 
 namespace Internal {
-struct AnimatorPose;
+struct BoundLayer;
 }
 
 struct AnimatorStateInfo {
@@ -132,7 +132,7 @@ private:
     const AnimationController* _playing = nullptr;  // the controller _layers was set up for
     std::vector<LayerPlayback> _layers;
     std::vector<std::uint8_t> _parameters;
-    std::unique_ptr<Internal::AnimatorPose> _pose;
+    std::vector<Internal::BoundLayer> _bound;  // per layer, once bound
     bool _bindingsDirty = true;
 
     Animation* _module = nullptr;

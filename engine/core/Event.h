@@ -9,6 +9,9 @@
 // Identity: a member function subscribes as the pair (object, method) and unsubscribes by the same
 // pair; any other callable gets a SubscriptionId back. Subscribing the same identity twice adds it
 // twice; unsubscribing removes the most recent one.
+//
+// Every event without subscribers shares one empty list, so an event that nobody subscribes to, or
+// whose last subscriber left, costs no allocation of its own.
 
 #include "engine/core/AtomicSharedPtr.h"
 
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -28,7 +32,7 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() : _list(std::make_shared<const List>()) {}
+    Event() : _list(Empty()) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -71,7 +75,7 @@ public:
 
     bool HasSubscribers() const { return !_list.load()->empty(); }
     std::size_t SubscriberCount() const { return _list.load()->size(); }
-    void Clear() { _list.store(std::make_shared<const List>()); }
+    void Clear() { _list.store(Empty()); }
 
 private:
     struct Identity {
@@ -87,6 +91,11 @@ private:
         Handler Call;
     };
     using List = std::vector<Entry>;
+
+    static const std::shared_ptr<const List>& Empty() {
+        static const std::shared_ptr<const List> empty = std::make_shared<const List>();
+        return empty;
+    }
 
     template <class C, class M>
     static Identity MakeKey(C* object, M method) {
@@ -111,19 +120,24 @@ private:
     void Remove(const Identity& k) {
         std::shared_ptr<const List> current = _list.load();
         for (;;) {
-            auto next = std::make_shared<List>(*current);
-            bool found = false;
-            for (auto it = next->rbegin(); it != next->rend(); ++it) {
-                if (it->Key == k) {
-                    next->erase(std::next(it).base());
-                    found = true;
-                    break;
-                }
+            // The most recent subscription of that identity; a list without it stays as it is.
+            auto it = current->end();
+            while (it != current->begin() && !(std::prev(it)->Key == k)) {
+                --it;
             }
-            if (!found) {
+            if (it == current->begin()) {
                 return;
             }
-            if (_list.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) {
+            const auto gone = std::prev(it);
+            std::shared_ptr<const List> next = Empty();
+            if (current->size() > 1) {
+                auto rest = std::make_shared<List>();
+                rest->reserve(current->size() - 1);
+                rest->insert(rest->end(), current->begin(), gone);
+                rest->insert(rest->end(), it, current->end());
+                next = std::move(rest);
+            }
+            if (_list.compare_exchange_weak(current, std::move(next))) {
                 return;
             }
         }

@@ -12,12 +12,75 @@ namespace Engine {
 SceneObject::SceneObject(std::string name) : _name(std::move(name)), _transform(*this) {}
 
 SceneObject::~SceneObject() {
-    // Children go first, from the end, then the components, from the end.
+    // Children go first, from the end, then the components, from the end. Memory is asked for
+    // ahead (see Prefetch).
+    if (!_children.empty()) {
+        PrefetchStart(_children, _children.size() - 1, -1);
+    }
     while (!_children.empty()) {
+        PrefetchAhead(_children, _children.size() - 1, -1);
         _children.pop_back();
     }
     while (!_components.empty()) {
         _components.pop_back();
+    }
+}
+
+void SceneObject::Prefetch(int depth) const {
+    if (depth == 0) {
+        // The two lists may straddle up to three cache lines.
+        const auto* from = reinterpret_cast<const char*>(&_components);
+        const auto* to = reinterpret_cast<const char*>(&_children + 1) - 1;
+        for (const char* at = from; at < to; at += 64) {
+            __builtin_prefetch(at);
+        }
+        __builtin_prefetch(to);
+        return;
+    }
+    if (depth == 1) {
+        for (const auto& c : _components) {
+            __builtin_prefetch(c.get());
+        }
+    }
+    for (const auto& child : _children) {
+        child->Prefetch(depth - 1);
+    }
+}
+
+namespace {
+
+// The child k steps from at along the walk, or nullptr past either end.
+template <class ChildList>
+const SceneObject* Along(const ChildList& children, std::size_t at, int step, int k) {
+    const auto i = static_cast<std::ptrdiff_t>(at) + static_cast<std::ptrdiff_t>(step) * k;
+    return i >= 0 && i < static_cast<std::ptrdiff_t>(children.size())
+               ? children[static_cast<std::size_t>(i)].get()
+               : nullptr;
+}
+
+}  // namespace
+
+void SceneObject::PrefetchStart(const ChildList& children, std::size_t at, int step) {
+    if (children.size() < PrefetchAlong) {
+        return;
+    }
+    for (int k = 0; k <= PrefetchDepth; ++k) {
+        if (const SceneObject* c = Along(children, at, step, k)) {
+            for (int depth = 0; depth <= PrefetchDepth - k; ++depth) {
+                c->Prefetch(depth);
+            }
+        }
+    }
+}
+
+void SceneObject::PrefetchAhead(const ChildList& children, std::size_t at, int step) {
+    if (children.size() < PrefetchAlong) {
+        return;
+    }
+    for (int depth = 0; depth <= PrefetchDepth; ++depth) {
+        if (const SceneObject* c = Along(children, at, step, 1 + PrefetchDepth - depth)) {
+            c->Prefetch(depth);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/HookMask.h"
+#include "engine/core/SmallVector.h"
 #include "engine/core/Trackable.h"
 #include "engine/core/Transform.h"
 
@@ -152,6 +153,24 @@ private:
     void SetWorldAndScene(World* world, Scene* scene);
     std::unique_ptr<SceneObject> ReleaseChild(SceneObject& child);
 
+    // A level torn down is tens of thousands of objects and components spread over the heap, and
+    // its walks wait on memory more than they work, so they ask for memory ahead. Prefetch(depth)
+    // asks for one level of this object's subtree: at 0 its lists (where it keeps its first
+    // components and children), at 1 its components and its children's lists, at 2 their
+    // components and their children's lists, and so on; each level reads only lists the level
+    // before asked for. A walk along a list of children calls PrefetchAhead before it visits
+    // children[at] (step 1 walking to the end, -1 to the front): the next children are asked for a
+    // level each, the nearest the deepest, so each child's subtree arrives a level per step and is
+    // all there when the walk reaches it. PrefetchStart, before the first step, gives the nearest
+    // the levels earlier steps would have. Deep enough for a roll's levels; only along lists long
+    // enough for it to matter (a level's rolls): the subtrees under them come in with them.
+    static constexpr int PrefetchDepth = 5;
+    static constexpr std::size_t PrefetchAlong = 8;
+    using ChildList = SmallVector<std::unique_ptr<SceneObject>, 2>;
+    void Prefetch(int depth) const;
+    static void PrefetchStart(const ChildList& children, std::size_t at, int step);
+    static void PrefetchAhead(const ChildList& children, std::size_t at, int step);
+
     std::string _name;
     bool _activeSelf = true;
     int _layer = DefaultLayer;
@@ -159,8 +178,9 @@ private:
     bool _removeNow = false;    // torn down this frame, freed in the end-of-frame sweep
     bool _tearingDown = false;  // its teardown has begun (TeardownTree)
     Transform _transform;
-    std::vector<std::unique_ptr<Component>> _components;
-    std::vector<std::unique_ptr<SceneObject>> _children;
+    // Inline up to a few, which is what almost every object of a level has (see SmallVector).
+    SmallVector<std::unique_ptr<Component>, 4> _components;
+    ChildList _children;
     SceneObject* _parent = nullptr;
     Scene* _scene = nullptr;
     World* _world = nullptr;

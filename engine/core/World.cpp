@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace Engine {
 
@@ -334,10 +335,16 @@ void World::TeardownTree(SceneObject& object) {
     HierarchyWalk walk(*this);
     object._destroyPending = true;
     object._tearingDown = true;
+    // Memory is asked for ahead (see SceneObject::Prefetch). Sizes are read again each time: a
+    // hook may add components or children.
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         TeardownComponent(*object._components[i]);
     }
+    if (!object._children.empty()) {
+        SceneObject::PrefetchStart(object._children, 0, 1);
+    }
     for (std::size_t i = 0; i < object._children.size(); ++i) {
+        SceneObject::PrefetchAhead(object._children, i, 1);
         TeardownTree(*object._children[i]);
     }
 }
@@ -490,7 +497,8 @@ void World::ProcessDestroys() {
     _destroyComponents.clear();
     _destroyObjects.clear();
 
-    std::vector<std::vector<std::unique_ptr<SceneObject>>*> containers;
+    // The lists that lose objects: a parent's children, or a scene's roots (parent nullptr).
+    std::vector<std::pair<SceneObject*, Scene*>> lists;
     for (SceneObject* o : removed) {
         bool diesWithAncestor = false;
         for (const SceneObject* p = o->_parent; p != nullptr; p = p->_parent) {
@@ -499,13 +507,18 @@ void World::ProcessDestroys() {
         if (diesWithAncestor) {
             continue;
         }
-        auto* list = o->_parent != nullptr ? &o->_parent->_children : &o->_scene->_roots;
-        if (std::find(containers.begin(), containers.end(), list) == containers.end()) {
-            containers.push_back(list);
+        const std::pair<SceneObject*, Scene*> list{o->_parent, o->_parent != nullptr ? nullptr : o->_scene};
+        if (std::find(lists.begin(), lists.end(), list) == lists.end()) {
+            lists.push_back(list);
         }
     }
-    for (auto* list : containers) {
-        std::erase_if(*list, [](const std::unique_ptr<SceneObject>& o) { return o->_removeNow; });
+    auto removeNow = [](const std::unique_ptr<SceneObject>& o) { return o->_removeNow; };
+    for (const auto& [parent, scene] : lists) {
+        if (parent != nullptr) {
+            parent->_children.EraseIf(removeNow);
+        } else {
+            std::erase_if(scene->_roots, removeNow);
+        }
     }
 
     for (std::size_t i = 0; i < _scenes.size();) {

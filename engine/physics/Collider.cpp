@@ -23,7 +23,7 @@ void Collider::SetIsTrigger(bool isTrigger) {
     }
     _isTrigger = isTrigger;
     if (_scene != nullptr) {
-        _scene->ColliderChanged(*this);
+        _scene->TriggerSwitched(*this);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -157,8 +158,10 @@ void Sample(const BoundLayer& bound, int state, float clipTime, std::vector<floa
     for (std::size_t i = 0; i < bound.Channels.size(); ++i) {
         out[i] = bound.Channels[i].Default;
     }
-    for (const StateCurve& c : bound.States[static_cast<std::size_t>(state)]) {
-        out[static_cast<std::size_t>(c.Channel)] = c.Values->Evaluate(clipTime);
+    auto c = std::lower_bound(bound.Curves.begin(), bound.Curves.end(), state,
+                              [](const StateCurve& curve, int s) { return curve.State < s; });
+    for (; c != bound.Curves.end() && c->State == state; ++c) {
+        out[static_cast<std::size_t>(c->Channel)] = c->Values->Evaluate(clipTime);
     }
 }
 
@@ -179,7 +182,6 @@ BoundLayer BindLayer(const AnimationController& controller, int layer, SceneObje
     BoundLayer out;
     Binder binder(out, root, registry, owner);
     const AnimatorLayer& l = controller.Layers()[static_cast<std::size_t>(layer)];
-    out.States.resize(l.States.size());
     for (std::size_t s = 0; s < l.States.size(); ++s) {
         if (l.States[s].Clip < 0) {
             continue;
@@ -188,7 +190,7 @@ BoundLayer BindLayer(const AnimationController& controller, int layer, SceneObje
         for (const AnimationCurveBinding& b : clip.Curves()) {
             const int channel = binder.ChannelFor(b, clip.Name());
             if (channel >= 0) {
-                out.States[s].push_back({channel, &b.Values});
+                out.Curves.push_back({static_cast<int>(s), channel, &b.Values});
             }
         }
     }

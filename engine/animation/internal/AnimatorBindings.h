@@ -40,6 +40,7 @@ struct BoundSlot {
 };
 
 struct StateCurve {
+    int State = 0;
     int Channel = 0;
     const Curve* Values = nullptr;  // owned by the controller's clip, which the animator keeps alive
 };
@@ -48,9 +49,11 @@ struct BoundLayer {
     std::vector<BoundSlot> Slots;
     std::vector<BoundChannel> Channels;
     std::vector<int> FloatChannels;
-    std::vector<std::vector<StateCurve>> States;  // per state of the layer
-    std::vector<float> A;                         // scratch: source pose
-    std::vector<float> B;                         // scratch: destination pose while blending
+    // Every state's curves in one list, by state: one allocation per animator rather than one per
+    // state, which a level of a thousand rolls makes and frees a thousand times.
+    std::vector<StateCurve> Curves;
+    std::vector<float> A;  // scratch: source pose
+    std::vector<float> B;  // scratch: destination pose while blending
 };
 
 // Binds every curve of every state of layer against root's hierarchy. Curves whose target is missing

@@ -25,10 +25,6 @@ constexpr int BodyTag = 2;
 // Handed to the departures and not yet out of Bullet.
 constexpr int LeavingTag = 3;
 
-bool IsLeaving(const btBroadphaseProxy& proxy) {
-    return static_cast<const btCollisionObject*>(proxy.m_clientObject)->getUserIndex() == LeavingTag;
-}
-
 // Broadphase groups. Pairs that can neither push nor report (static or kinematic against static or
 // kinematic, when neither is a trigger) are never even looked at.
 constexpr int StaticGroup = 1;
@@ -151,9 +147,40 @@ PhysicsScene::~PhysicsScene() {
 
 // --- Registration ---------------------------------------------------------------------------------
 
+namespace {
+
+// The entry of something that left, made as new for the next one (its lists keep their room), or
+// a new entry. A level torn down and the next one built reuse each other's entries.
+std::unique_ptr<PhysicsScene::ColliderEntry> Reuse(
+    std::vector<std::unique_ptr<PhysicsScene::ColliderEntry>>& spares) {
+    if (spares.empty()) {
+        return std::make_unique<PhysicsScene::ColliderEntry>();
+    }
+    std::unique_ptr<PhysicsScene::ColliderEntry> entry = std::move(spares.back());
+    spares.pop_back();
+    *entry = PhysicsScene::ColliderEntry{};
+    return entry;
+}
+
+std::unique_ptr<PhysicsScene::BodyEntry> Reuse(
+    std::vector<std::unique_ptr<PhysicsScene::BodyEntry>>& spares) {
+    if (spares.empty()) {
+        return std::make_unique<PhysicsScene::BodyEntry>();
+    }
+    std::unique_ptr<PhysicsScene::BodyEntry> entry = std::move(spares.back());
+    spares.pop_back();
+    PhysicsScene::BodyEntry fresh;
+    fresh.Children.swap(entry->Children);
+    fresh.Attached.swap(entry->Attached);
+    *entry = std::move(fresh);
+    return entry;
+}
+
+}  // namespace
+
 void PhysicsScene::AddCollider(Collider& collider) {
     assert(collider._scene == nullptr && "collider registered twice");
-    auto entry = std::make_unique<ColliderEntry>();
+    auto entry = Reuse(_spareColliders);
     entry->Owner = &collider;
     entry->Id = _nextId++;
     collider._scene = this;
@@ -168,6 +195,7 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     ColliderEntry& entry = *_colliders[slot];
     TearDown(entry);
     _departedIds.push_back(entry.Id);
+    _spareColliders.push_back(std::move(_colliders[slot]));
     if (slot + 1 != _colliders.size()) {
         _colliders[slot] = std::move(_colliders.back());
         _colliders[slot]->Owner->_slot = static_cast<std::int32_t>(slot);
@@ -182,9 +210,14 @@ void PhysicsScene::ColliderChanged(Collider& collider) {
     _structureDirty = true;
 }
 
+void PhysicsScene::TriggerSwitched(Collider& collider) {
+    _colliders[static_cast<std::size_t>(collider._slot)]->Switched = true;
+    _structureDirty = true;
+}
+
 void PhysicsScene::AddBody(RigidBody& body) {
     assert(body._scene == nullptr && "rigid body registered twice");
-    auto entry = std::make_unique<BodyEntry>();
+    auto entry = Reuse(_spareBodies);
     entry->Owner = &body;
     body._scene = this;
     body._slot = static_cast<std::int32_t>(_bodies.size());
@@ -210,6 +243,7 @@ void PhysicsScene::RemoveBody(RigidBody& body) {
     }
     entry.Attached.clear();
     DestroyBodyObjects(entry);
+    _spareBodies.push_back(std::move(_bodies[slot]));
     if (slot + 1 != _bodies.size()) {
         _bodies[slot] = std::move(_bodies.back());
         _bodies[slot]->Owner->_slot = static_cast<std::int32_t>(slot);
@@ -222,7 +256,7 @@ void PhysicsScene::RemoveBody(RigidBody& body) {
 }
 
 void PhysicsScene::BodyChanged(RigidBody& body) {
-    _bodies[static_cast<std::size_t>(body._slot)]->Dirty = true;
+    _bodies[static_cast<std::size_t>(body._slot)]->Switched = true;
     _structureDirty = true;
 }
 
@@ -276,9 +310,16 @@ void PhysicsScene::Sync() {
         }
         for (auto& e : _colliders) {
             if (!e->Dirty) {
-                continue;
+                if (!e->Switched) {
+                    continue;
+                }
+                e->Switched = false;
+                if (SwitchInPlace(*e)) {
+                    continue;
+                }
             }
             e->Dirty = false;
+            e->Switched = false;
             TearDown(*e);
             BodyEntry* body = ResolveBody(*e->Owner);
             if (body != nullptr && !e->Owner->IsTrigger()) {
@@ -294,6 +335,8 @@ void PhysicsScene::Sync() {
         for (auto& b : _bodies) {
             if (b->Dirty) {
                 RebuildBody(*b);
+            } else if (b->Switched) {
+                ApplySettings(*b);
             }
         }
     }
@@ -349,7 +392,13 @@ constexpr std::size_t BatchedDepartures = 32;
 void PhysicsScene::FlushDepartures() {
     if (!_departures.empty()) {
         if (_departures.size() >= BatchedDepartures) {
-            _pairCache->RemovePairsOf(&IsLeaving, _dispatcher.get());
+            _leavingProxies.clear();
+            for (const Departure& d : _departures) {
+                if (btBroadphaseProxy* proxy = d.Object->getBroadphaseHandle()) {
+                    _leavingProxies.push_back(proxy);
+                }
+            }
+            _pairCache->RemovePairsOf(_leavingProxies, _dispatcher.get());
             _pairCache->SetLeavingWithoutPairs(true);
         }
         for (Departure& d : _departures) {
@@ -414,6 +463,34 @@ void PhysicsScene::BuildStandAlone(ColliderEntry& entry) {
     entry.Moved = _generation;
 }
 
+bool PhysicsScene::SwitchInPlace(ColliderEntry& entry) {
+    const bool trigger = entry.Owner->IsTrigger();
+    if (entry.Mode == Built::Child) {
+        return !trigger;  // switched there and back: still a solid part of its body
+    }
+    if (entry.Mode != Built::StandAlone) {
+        return false;
+    }
+    btCollisionObject& object = *entry.Object;
+    if (!object.hasContactResponse() == trigger) {
+        return true;  // switched there and back
+    }
+    if (entry.AttachedBody != nullptr) {
+        return false;  // a body's solid colliders are parts of its compound
+    }
+    const int flags = object.getCollisionFlags();
+    object.setCollisionFlags(trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                     : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    Regroup(object, trigger ? TriggerGroup : StaticGroup, trigger ? EveryGroup : StaticMask);
+    entry.Moved = _generation;
+    return true;
+}
+
+void PhysicsScene::Regroup(btCollisionObject& object, int group, int mask) {
+    _pairCache->Regroup(*static_cast<btDbvtProxy*>(object.getBroadphaseHandle()), group, mask, *_broadphase,
+                        _dispatcher.get());
+}
+
 btTransform PhysicsScene::BodyWorldOf(const BodyEntry& body, const Transform& t) {
     return ToBt(t.Position(), t.Rotation()) * body.CentreOfMass;
 }
@@ -456,6 +533,7 @@ void PhysicsScene::DestroyBodyObjects(BodyEntry& body) {
 void PhysicsScene::RebuildBody(BodyEntry& body) {
     DestroyBodyObjects(body);
     body.Dirty = false;
+    body.Switched = false;
     RigidBody& rb = *body.Owner;
     const Transform& t = rb.GetTransform();
     body.Stamp = t.ChangeStamp();
@@ -528,6 +606,97 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
         r.setLinearVelocity(ToBt(rb._velocity));
         r.setAngularVelocity(ToBt(rb._angularVelocity));
     }
+}
+
+void PhysicsScene::ApplySettings(BodyEntry& body) {
+    body.Switched = false;
+    RigidBody& rb = *body.Owner;
+    // Only a new shape needs a new Bullet body: a kinematic body with nothing solid has none, and a
+    // scale that moved makes new shapes.
+    bool rebuild = !body.Rigid || (rb._isKinematic && body.Children.empty()) ||
+                   ScaleChanged(rb.GetTransform().LossyScale(), body.Scale);
+    for (const ColliderEntry* child : body.Children) {
+        rebuild = rebuild || ScaleChanged(child->Owner->GetTransform().LossyScale(), child->Scale);
+    }
+    if (rebuild) {
+        RebuildBody(body);
+        return;
+    }
+    btRigidBody& r = *body.Rigid;
+    r.setDamping(std::clamp(rb._drag, 0.0f, 1.0f), std::clamp(rb._angularDrag, 0.0f, 1.0f));
+    r.setFlags(rb._useGravity ? r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                              : r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (rb._isKinematic != body.Kinematic) {
+        SwitchKinematic(body);
+    } else if (!body.Kinematic) {
+        const float mass = std::max(rb._mass, RigidBody::MinimumMass);
+        btVector3 inertia(0, 0, 0);
+        r.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        r.setMassProps(mass, inertia);
+        r.updateInertiaTensor();
+        r.activate();
+    }
+    if (!body.Kinematic) {
+        r.setGravity(rb._useGravity ? _world->getGravity() : btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsScene::SwitchKinematic(BodyEntry& body) {
+    RigidBody& rb = *body.Owner;
+    btRigidBody& r = *body.Rigid;
+    const Transform& t = rb.GetTransform();
+    const bool kinematic = rb._isKinematic;
+    body.Kinematic = kinematic;
+    body.Stamp = t.ChangeStamp();
+    body.Moved = _generation;
+    // The body's frame moves to the centre of its colliders as they stand now (or back to the
+    // object's origin), and its colliders are placed in the new frame, as a new body's would be.
+    body.CentreOfMass = kinematic ? btTransform::getIdentity() : CentreOfColliders(body, t);
+    const btTransform world = BodyWorldOf(body, t);
+    const btTransform toBody = world.inverse();
+    for (std::size_t i = 0; i < body.Children.size(); ++i) {
+        ColliderEntry& child = *body.Children[i];
+        child.RelativeStamp = child.Owner->GetTransform().ChangeStamp() - body.Stamp;
+        child.Moved = _generation;
+        body.Compound->updateChildTransform(static_cast<int>(i), toBody * ShapeWorldTransform(*child.Owner),
+                                            false);
+    }
+    body.Compound->recalculateLocalAabb();
+    r.setWorldTransform(world);
+    r.setInterpolationWorldTransform(world);
+    body.LastWorld = world;
+
+    const float mass = kinematic ? 0.0f : std::max(rb._mass, RigidBody::MinimumMass);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f) {
+        body.Compound->calculateLocalInertia(mass, inertia);
+    }
+    const int flags = r.getCollisionFlags();
+    r.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                                  : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    r.setMassProps(mass, inertia);  // also marks it static (mass 0) or not, as Bullet tells kinematic
+    r.updateInertiaTensor();
+    // Bullet moves, and pulls down, only the bodies on this list; addRigidBody appends dynamic ones.
+    btAlignedObjectArray<btRigidBody*>& moving = _world->getNonStaticRigidBodies();
+    if (kinematic) {
+        moving.remove(&r);
+    } else {
+        moving.push_back(&r);
+    }
+    _world->updateSingleAabb(&r);
+    Regroup(r, kinematic ? KinematicGroup : DynamicGroup, kinematic ? KinematicMask : EveryGroup);
+    if (kinematic) {
+        // From rest, as a new kinematic body: its next placements give it its velocity.
+        r.setLinearVelocity(btVector3(0, 0, 0));
+        r.setAngularVelocity(btVector3(0, 0, 0));
+        r.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        r.forceActivationState(ACTIVE_TAG);
+        r.setDeactivationTime(0);
+        r.setLinearVelocity(ToBt(rb._velocity));
+        r.setAngularVelocity(ToBt(rb._angularVelocity));
+    }
+    rb._velocityChanged = false;
 }
 
 void PhysicsScene::PushBodyTransform(BodyEntry& body) {

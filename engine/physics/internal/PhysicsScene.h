@@ -21,6 +21,12 @@
 // the next Sync (or FlushDepartures, at the end of every frame) takes them all out of Bullet with
 // one walk over its pair cache and forgets their trigger pairs with one walk over ours, so tearing
 // a level down is linear in its colliders instead of quadratic.
+//
+// Switches happen in place where the shape stays: a body-less collider switched between trigger
+// and solid, and a body switched between kinematic and dynamic (or given a new mass, gravity or
+// drag), keep their Bullet objects; flags, mass and broadphase groups change, and the object's
+// pairs are brought in line by PairCache::Regroup. A collider that joins or leaves a compound, and
+// a body that gains or loses its Bullet body, are built again.
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -52,9 +58,13 @@ public:
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
+    // Its geometry changed: the shape is built again.
     void ColliderChanged(Collider& collider);
+    // Switched between trigger and solid: in place where it stays a Bullet object of its own.
+    void TriggerSwitched(Collider& collider);
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
+    // Kinematic, mass, gravity or drag changed: in place while the body keeps its Bullet body.
     void BodyChanged(RigidBody& body);
 
     Vec3 Gravity() const;
@@ -77,6 +87,7 @@ public:
         Collider* Owner = nullptr;
         std::uint32_t Id = 0;  // a new one on every registration; orders the trigger pairs
         bool Dirty = true;
+        bool Switched = false;  // trigger switched since the last Sync
         Built Mode = Built::Nothing;
         RigidBody* AttachedBody = nullptr;  // as resolved when built
         BodyEntry* Body = nullptr;          // Child: the body whose compound holds this one
@@ -94,6 +105,7 @@ public:
     struct BodyEntry {
         RigidBody* Owner = nullptr;
         bool Dirty = true;
+        bool Switched = false;                 // settings changed since the last Sync
         std::vector<ColliderEntry*> Children;  // in compound order
         std::vector<std::unique_ptr<btCollisionShape>> Shapes;
         std::unique_ptr<btCompoundShape> Compound;
@@ -132,7 +144,15 @@ private:
     BodyEntry* ResolveBody(const Collider& collider) const;
     void TearDown(ColliderEntry& entry);
     void BuildStandAlone(ColliderEntry& entry);
+    // A switch of trigger made in place; false when it needs the collider built again (it joins
+    // or leaves a body's compound).
+    bool SwitchInPlace(ColliderEntry& entry);
     void RebuildBody(BodyEntry& body);
+    // The body's settings applied to its Bullet body in place, or the body rebuilt when it gains
+    // or loses its Bullet body (a kinematic body with nothing solid has none) or its scale moved.
+    void ApplySettings(BodyEntry& body);
+    void SwitchKinematic(BodyEntry& body);
+    void Regroup(btCollisionObject& object, int group, int mask);
     // The Bullet body's world placement for the object's current world placement.
     static btTransform BodyWorldOf(const BodyEntry& body, const Transform& t);
     // The volume-weighted centre of a body's solid colliders, in its object's frame.
@@ -170,6 +190,9 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> _colliders;
     std::vector<std::unique_ptr<BodyEntry>> _bodies;
+    // Entries of colliders and bodies that left, for the next ones to come.
+    std::vector<std::unique_ptr<ColliderEntry>> _spareColliders;
+    std::vector<std::unique_ptr<BodyEntry>> _spareBodies;
     std::uint32_t _nextId = 1;
     bool _structureDirty = false;  // something was flagged since the last Sync
     bool _resolveAll = false;      // a body came or went: colliders may belong elsewhere now
@@ -184,6 +207,7 @@ private:
     };
     void Depart(Departure departure);
     std::vector<Departure> _departures;
+    std::vector<btBroadphaseProxy*> _leavingProxies;  // FlushDepartures' scratch
     bool _syncing = false;
     std::vector<std::uint32_t> _departedIds;
 

@@ -33,6 +33,23 @@ TEST(Event, RaisesInSubscriptionOrderAndUnsubscribesByIdentity) {
     ev.Raise(6);
     EXPECT_EQ(out, (std::vector<int>{206}));
     EXPECT_EQ(ev.SubscriberCount(), 1u);
+
+    // The same identity twice: unsubscribing takes the most recent one.
+    out.clear();
+    ev.Subscribe(&a, &Listener::OnRaised);
+    ev.Subscribe(&b, &Listener::OnRaised);
+    ev.Unsubscribe(&b, &Listener::OnRaised);
+    ev.Raise(7);
+    EXPECT_EQ(out, (std::vector<int>{207, 107}));
+
+    // Emptied, it takes subscribers again.
+    ev.Unsubscribe(&a, &Listener::OnRaised);
+    ev.Unsubscribe(&b, &Listener::OnRaised);
+    EXPECT_FALSE(ev.HasSubscribers());
+    ev.Subscribe(&a, &Listener::OnRaised);
+    out.clear();
+    ev.Raise(8);
+    EXPECT_EQ(out, (std::vector<int>{108}));
 }
 
 TEST(Event, AHandlerMayUnsubscribeWhileTheEventIsRaised) {

@@ -160,6 +160,28 @@ TEST(Bodies, ADynamicBodyTurnsAboutTheCentreOfItsColliders) {
     EXPECT_NEAR(glm::dot(facing, roll.GetTransform().Rotation()), 1.0f, 1e-4f);
 }
 
+// A roll lies on the table while it plays, kinematic, touching the table without pairing with it
+// (kinematic and static never meet); turned dynamic it must stand on the table from its first step.
+TEST(Bodies, AKinematicBodyTurnedDynamicStandsOnWhatItLayOn) {
+    auto tw = MakeWorld();
+    Table(tw.World());
+    Engine::SceneObject& roll = tw->CreateObject("Roll");
+    roll.GetTransform().SetPosition({0, 0.5f, 0});
+    auto& body = roll.AddComponent<Engine::RigidBody>();
+    body.SetIsKinematic(true);
+    roll.CreateChild("Paper").AddComponent<Engine::BoxCollider>();
+    tw.Step(5);
+
+    body.SetIsKinematic(false);
+    float lowest = 10.0f;
+    for (int i = 0; i < 50; ++i) {
+        tw.Step();
+        lowest = std::min(lowest, roll.GetTransform().Position().y);
+    }
+    EXPECT_GT(lowest, 0.49f) << "never sank into the table";
+    EXPECT_NEAR(roll.GetTransform().Position().y, 0.5f, 0.02f);
+}
+
 TEST(Bodies, ForcesImpulsesAndGravitySwitch) {
     auto tw = MakeWorld();
     Engine::SceneObject& o = tw->CreateObject("Puck");

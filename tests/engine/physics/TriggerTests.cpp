@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -87,6 +88,75 @@ TEST(Triggers, SwitchingATriggerToSolidMakesItCollide) {
     crate.GetComponent<Engine::BoxCollider>()->SetIsTrigger(false);
     tw.StepSeconds(2.0f);
     EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+// A body-less volume switches in place. Around it: a ball falling onto it, a kinematic trigger
+// and a kinematic solid that overlap it and never move, and a static post inside it.
+struct SwitchingSlab {
+    Testing::TestWorld Tw = MakeWorld();
+    Engine::SceneObject& Slab;  // top at y = 0.5
+    Engine::SceneObject& Ball;
+    TriggerLog& Log;
+
+    explicit SwitchingSlab(bool trigger)
+        : Slab(Box(Tw.World(), "Slab", {0, 0, 0}, {4, 1, 4}, trigger)),
+          Ball(Tw->CreateObject("Ball")),
+          Log(Slab.AddComponent<TriggerLog>()) {
+        Ball.GetTransform().SetPosition({0, 0.6f, 0});
+        Ball.AddComponent<Engine::SphereCollider>().SetRadius(0.25f);
+        Ball.AddComponent<Engine::RigidBody>();
+        for (const bool markerIsTrigger : {true, false}) {
+            Engine::SceneObject& marker =
+                Box(Tw.World(), markerIsTrigger ? "Marker" : "Rod",
+                    {1.8f, 0.4f, markerIsTrigger ? 1.8f : -1.8f}, {0.5f, 0.5f, 0.5f}, markerIsTrigger);
+            marker.AddComponent<Engine::RigidBody>().SetIsKinematic(true);
+        }
+        Box(Tw.World(), "Post", {-1.5f, 0, 0}, {0.2f, 2, 0.2f}, false);
+    }
+    Engine::Collider& Volume() { return *Slab.GetComponent<Engine::Collider>(); }
+};
+
+TEST(Triggers, ATriggerSwitchedToSolidStopsWhatIsFallingThroughItAndEndsItsSolidPairs) {
+    SwitchingSlab scene(true);
+    scene.Tw.Step();
+    ASSERT_EQ(scene.Log.Lines,
+              (std::vector<std::string>{"Enter:Ball", "Stay:Ball", "Enter:Marker", "Stay:Marker", "Enter:Rod",
+                                        "Stay:Rod", "Enter:Post", "Stay:Post"}));
+    scene.Log.Lines.clear();
+
+    scene.Volume().SetIsTrigger(false);
+    scene.Tw.Step();
+    // Solid against solid reports nothing from the first step on; the trigger still meets it.
+    EXPECT_EQ(scene.Log.Lines,
+              (std::vector<std::string>{"Exit:Ball", "Stay:Marker", "Exit:Rod", "Exit:Post"}));
+    float lowest = scene.Ball.GetTransform().Position().y;
+    for (int i = 0; i < 50; ++i) {
+        scene.Tw.Step();
+        lowest = std::min(lowest, scene.Ball.GetTransform().Position().y);
+    }
+    EXPECT_GT(lowest, 0.5f) << "pushed out from the first step, never through";
+    EXPECT_NEAR(scene.Ball.GetTransform().Position().y, 0.75f, 0.05f) << "resting on the slab";
+    EXPECT_EQ(scene.Log.Lines.size(), 4u + 50u) << "only the trigger's stays";
+    EXPECT_EQ(scene.Log.Count("Stay:Marker"), 51);
+}
+
+TEST(Triggers, ASolidSwitchedToTriggerLetsThroughWhatRestedOnItAndMeetsWhatItAlreadyOverlapped) {
+    SwitchingSlab scene(false);
+    scene.Tw.StepSeconds(0.5f);
+    ASSERT_NEAR(scene.Ball.GetTransform().Position().y, 0.75f, 0.02f) << "resting on the slab";
+    ASSERT_EQ(scene.Log.Count("Enter:Marker"), 1) << "a solid hears only triggers";
+    scene.Log.Lines.clear();
+
+    scene.Volume().SetIsTrigger(true);
+    scene.Tw.Step();
+    // Nothing moved, yet the kinematic solid and the post are met at once; the trigger goes on.
+    EXPECT_EQ(scene.Log.Lines,
+              (std::vector<std::string>{"Enter:Ball", "Stay:Ball", "Stay:Marker", "Enter:Rod", "Stay:Rod",
+                                        "Enter:Post", "Stay:Post"}));
+    scene.Tw.StepSeconds(1.0f);
+    EXPECT_LT(scene.Ball.GetTransform().Position().y, -1.0f) << "nothing left of the old contact holds it up";
+    EXPECT_EQ(scene.Log.Count("Exit:Ball"), 1);
+    EXPECT_EQ(scene.Log.Count("Exit:Rod") + scene.Log.Count("Exit:Post") + scene.Log.Count("Exit:Marker"), 0);
 }
 
 TEST(Triggers, CollidersOfOneBodyNeverMeetEachOther) {
