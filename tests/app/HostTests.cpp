@@ -6,6 +6,7 @@
 #include "app/FrameStats.h"
 #include "app/GlDriverWarmUp.h"
 #include "app/HeadlessHost.h"
+#include "app/HeapTrimmer.h"
 #include "app/HostOptions.h"
 #include "app/MemoryUse.h"
 #include "engine/core/World.h"
@@ -128,6 +129,32 @@ Anonymous:             0 kB
     EXPECT_EQ(use.GameOwnBytes(), (12 + 17624 + 4100 + 160 + 64) * KB);
     EXPECT_EQ(use.DriverPrivateBytes, (608 + 512 + 8000) * KB);
     EXPECT_EQ(use.DriverResidentBytes, (5000 + 512 + 30000) * KB);
+}
+
+TEST(HeapTrimmer, TrimsOnceTheLoadsOfTheStartAndOfEachLevelHaveSettled) {
+    int trims = 0;
+    App::HeapTrimmer trimmer([&] { ++trims; });
+    auto frames = [&](std::int64_t count, bool ready, std::size_t loads) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            trimmer.Frame(ready, loads);
+        }
+    };
+    frames(100, false, 5);  // the start's loads are in, the game is not ready yet
+    EXPECT_EQ(trims, 0);
+    frames(App::HeapTrimmer::QuietFrames - 1, true, 5);
+    EXPECT_EQ(trims, 0);
+    frames(1, true, 5);
+    EXPECT_EQ(trims, 1);
+    frames(1000, true, 5);  // play with nothing loaded: nothing more to hand back
+    EXPECT_EQ(trims, 1);
+    // The next level's loads come over a few frames: the trim waits for the last of them.
+    for (std::size_t loads = 6; loads <= 9; ++loads) {
+        frames(10, true, loads);
+    }
+    frames(App::HeapTrimmer::QuietFrames - 10, true, 9);
+    EXPECT_EQ(trims, 1);
+    frames(1, true, 9);
+    EXPECT_EQ(trims, 2);
 }
 
 struct TimeCase {
