@@ -1,5 +1,7 @@
 #include "app/MemoryUse.h"
 
+#include "app/LoadedLibraries.h"
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -95,8 +97,9 @@ std::string Megabytes(std::uint64_t bytes) {
 }  // namespace
 
 bool MemoryUse::IsDriverLibrary(const std::string& path) {
-    static constexpr std::array<std::string_view, 9> Marks = {
-        "/dri/", "libgallium", "libLLVM", "libGLX", "libGL.so", "libGLESv2", "libEGL", "libglapi", "libdrm"};
+    static constexpr std::array<std::string_view, 10> Marks = {
+        "/dri/",     "libgallium", "libLLVM",  "libGLX", "libGL.so",
+        "libGLESv2", "libEGL",     "libglapi", "libdrm", "/mesa_shader_cache/"};
     for (std::string_view mark : Marks) {
         if (path.find(mark) != std::string::npos) {
             return true;
@@ -111,7 +114,7 @@ MemoryUse MemoryUse::Read() {
     if (!status || !smaps) {
         return {};
     }
-    MemoryUse use = FromSmaps(smaps);
+    MemoryUse use = FromSmaps(smaps, LoadedLibraries::DriverFiles(LoadedLibraries::List()));
     for (std::string line; std::getline(status, line);) {
         Field(line, "VmRSS", use.ResidentBytes);
         Field(line, "VmHWM", use.PeakResidentBytes);
@@ -119,14 +122,14 @@ MemoryUse MemoryUse::Read() {
     return use;
 }
 
-MemoryUse MemoryUse::FromSmaps(std::istream& smaps) {
+MemoryUse MemoryUse::FromSmaps(std::istream& smaps, const std::unordered_set<std::string>& driverFiles) {
     MemoryUse use;
     Mapping mapping;
     std::string path;
     for (std::string line; std::getline(smaps, line);) {
         if (MappingHeader(line, path)) {
             mapping.AddTo(use);
-            mapping = {IsDriverLibrary(path), IsFile(path)};
+            mapping = {IsDriverLibrary(path) || driverFiles.contains(path), IsFile(path)};
             continue;
         }
         std::uint64_t bytes = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // MemoryUse: what the process holds in memory, read from /proc/self (Linux), split between the
 // game and the graphics driver. The driver's part is what is mapped from its libraries (Mesa's
-// DRI and Gallium drivers, LLVM, the GL, EGL and GLX libraries): their code and their data. What
+// DRI and Gallium drivers, LLVM, the GL, EGL and GLX libraries, and the libraries only those need:
+// see LoadedLibraries) and from Mesa's shader cache: their code and their data. What
 // the driver allocates on the heap cannot be told from the game's heap by the page. Of it, what a
 // software renderer stores for the textures and render targets the game made (the renderer knows
 // their sizes: SoftwareGlBytes) is the GPU's memory in all but name and is shown apart; the rest
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <unordered_set>
 
 namespace App {
 
@@ -35,9 +37,10 @@ struct MemoryUse {
 
     // The figures now; Known stays false off Linux.
     static MemoryUse Read();
-    // The mappings' part of the figures from the text of an smaps file (/proc/<pid>/smaps).
-    static MemoryUse FromSmaps(std::istream& smaps);
-    // Whether a mapped file belongs to the graphics driver.
+    // The mappings' part of the figures from the text of an smaps file (/proc/<pid>/smaps); a file
+    // in driverFiles, or one IsDriverLibrary names, is the driver's.
+    static MemoryUse FromSmaps(std::istream& smaps, const std::unordered_set<std::string>& driverFiles = {});
+    // Whether a mapped file is the graphics driver's by its name.
     static bool IsDriverLibrary(const std::string& path);
     // "resident 114.2 MB (peak 120.0 MB); game private 39.1 MB (the game's own 27.0 MB, 12.1 MB
     // of files no other process maps); GL driver 60.3 MB resident, 2.1 MB private"; with
