@@ -9,27 +9,7 @@
 
 #include <string>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace App {
-
-namespace {
-
-// Half a second of play after the start: by then its passing needs (the parsed scenes and
-// templates, the driver's first shader variants for the level) have been freed.
-constexpr std::int64_t HeapTrimAfterReadyFrames = 30;
-
-// Hands the heap's free pages back to the system. The C library keeps what the start freed for
-// later use, a megabyte or more the game never asks for again.
-void ReleaseFreeHeap() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 FrameRunner::FrameRunner(IHost& host, Engine::World& world, const HostOptions& options, FrameStats* stats)
     : _host(host),
@@ -90,10 +70,8 @@ std::optional<StopReason> FrameRunner::RunFrame() {
     _world.Step(dt);
     _host.EndFrame(_world);
     ++_frames;
-    if (!_heapTrimmed && app.IsReady() && ++_readyFrames >= HeapTrimAfterReadyFrames) {
-        ReleaseFreeHeap();
-        _heapTrimmed = true;
-    }
+    const auto* assets = _world.FindModule<Engine::AssetSystem>();
+    _heapTrimmer.Frame(app.IsReady(), assets != nullptr ? assets->LoadCount() : 0);
     if (_stats != nullptr) {
         _stats->Record(std::chrono::duration<double>(Clock::now() - _frameStart).count(),
                        _frames == 1 ? 1.0 / 60.0 : interval);

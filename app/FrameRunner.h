@@ -5,6 +5,7 @@
 // block its main thread.
 
 #include "app/FrameLoop.h"
+#include "app/HeapTrimmer.h"
 #include "app/HostOptions.h"
 #include "app/IHost.h"
 
@@ -41,8 +42,7 @@ private:
     Clock::time_point _last;
     Clock::time_point _frameStart;
     std::int64_t _frames = 0;
-    std::int64_t _readyFrames = 0;  // frames since the game became ready, counted until the trim
-    bool _heapTrimmed = false;
+    HeapTrimmer _heapTrimmer;
     bool _errorShown = false;
 };
 

@@ -1,5 +1,7 @@
 #include "app/MemoryUse.h"
 
+#include "app/LoadedLibraries.h"
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -54,6 +56,38 @@ bool MappingHeader(const std::string& line, std::string& path) {
     return true;
 }
 
+// A mapped file, rather than memory under a name: not a shared memory segment or a deleted file
+// (SysV and memfd segments show as "/SYSV00000000 (deleted)", "/memfd:name (deleted)"), nor a
+// device or a file in shared memory.
+bool IsFile(std::string_view path) {
+    constexpr std::string_view Deleted = " (deleted)";
+    const bool deleted =
+        path.size() >= Deleted.size() && path.substr(path.size() - Deleted.size()) == Deleted;
+    return !path.empty() && path.front() == '/' && !deleted && !path.starts_with("/dev/") &&
+           !path.starts_with("/SYSV") && !path.starts_with("/memfd:");
+}
+
+// One mapping's figures as they are read, added to the totals once the next one begins.
+struct Mapping {
+    bool Driver = false;
+    bool File = false;
+    std::uint64_t Resident = 0;
+    std::uint64_t Private = 0;
+    std::uint64_t Anonymous = 0;  // pages copied on a write, or of memory with no file behind it
+
+    void AddTo(MemoryUse& use) const {
+        if (Driver) {
+            use.DriverResidentBytes += Resident;
+            use.DriverPrivateBytes += Private;
+            return;
+        }
+        use.GamePrivateBytes += Private;
+        if (File && Private > Anonymous) {
+            use.GameFileBytes += Private - Anonymous;
+        }
+    }
+};
+
 std::string Megabytes(std::uint64_t bytes) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
@@ -63,8 +97,9 @@ std::string Megabytes(std::uint64_t bytes) {
 }  // namespace
 
 bool MemoryUse::IsDriverLibrary(const std::string& path) {
-    static constexpr std::array<std::string_view, 9> Marks = {
-        "/dri/", "libgallium", "libLLVM", "libGLX", "libGL.so", "libGLESv2", "libEGL", "libglapi", "libdrm"};
+    static constexpr std::array<std::string_view, 10> Marks = {
+        "/dri/",     "libgallium", "libLLVM",  "libGLX", "libGL.so",
+        "libGLESv2", "libEGL",     "libglapi", "libdrm", "/mesa_shader_cache/"};
     for (std::string_view mark : Marks) {
         if (path.find(mark) != std::string::npos) {
             return true;
@@ -74,32 +109,39 @@ bool MemoryUse::IsDriverLibrary(const std::string& path) {
 }
 
 MemoryUse MemoryUse::Read() {
-    MemoryUse use;
     std::ifstream status("/proc/self/status");
     std::ifstream smaps("/proc/self/smaps");
     if (!status || !smaps) {
-        return use;
+        return {};
     }
+    MemoryUse use = FromSmaps(smaps, LoadedLibraries::DriverFiles(LoadedLibraries::List()));
     for (std::string line; std::getline(status, line);) {
         Field(line, "VmRSS", use.ResidentBytes);
         Field(line, "VmHWM", use.PeakResidentBytes);
     }
-    bool driver = false;
+    return use;
+}
+
+MemoryUse MemoryUse::FromSmaps(std::istream& smaps, const std::unordered_set<std::string>& driverFiles) {
+    MemoryUse use;
+    Mapping mapping;
     std::string path;
     for (std::string line; std::getline(smaps, line);) {
         if (MappingHeader(line, path)) {
-            driver = IsDriverLibrary(path);
+            mapping.AddTo(use);
+            mapping = {IsDriverLibrary(path) || driverFiles.contains(path), IsFile(path)};
             continue;
         }
         std::uint64_t bytes = 0;
         if (Field(line, "Rss", bytes)) {
-            if (driver) {
-                use.DriverResidentBytes += bytes;
-            }
+            mapping.Resident = bytes;
         } else if (Field(line, "Private_Clean", bytes) || Field(line, "Private_Dirty", bytes)) {
-            (driver ? use.DriverPrivateBytes : use.GamePrivateBytes) += bytes;
+            mapping.Private += bytes;
+        } else if (Field(line, "Anonymous", bytes)) {
+            mapping.Anonymous = bytes;
         }
     }
+    mapping.AddTo(use);
     use.Known = true;
     return use;
 }
@@ -108,11 +150,12 @@ std::string MemoryUse::Summary() const {
     if (!Known) {
         return "not known on this system";
     }
-    std::string game = Megabytes(GamePrivateBytes);
+    std::string game = Megabytes(GamePrivateBytes) + " (the game's own " + Megabytes(GameOwnBytes()) + ", ";
     if (SoftwareGlBytes > 0) {
-        game += " (the game's own " + Megabytes(GameOwnBytes()) + ", " + Megabytes(SoftwareGlBytes) +
-                " of GL textures and render targets kept by the software renderer)";
+        game +=
+            Megabytes(SoftwareGlBytes) + " of GL textures and render targets kept by the software renderer, ";
     }
+    game += Megabytes(GameFileBytes) + " of files no other process maps)";
     return "resident " + Megabytes(ResidentBytes) + " (peak " + Megabytes(PeakResidentBytes) +
            "); game private " + game + "; GL driver " + Megabytes(DriverResidentBytes) + " resident, " +
            Megabytes(DriverPrivateBytes) + " private";

@@ -88,6 +88,7 @@ const Template::CopyPlan& Template::Plan() const {
             }
         }
         plan->Starts.push_back(plan->Tape.Size());
+        plan->Tape.Seal();
         _plan = std::move(plan);
     });
     return *_plan;

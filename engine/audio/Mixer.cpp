@@ -142,8 +142,9 @@ float Mixer::MasterGain() const {
 }
 
 bool Mixer::MixVoice(Voice& voice, std::span<float> out) {
-    const std::vector<float>& samples = voice.Source->Clip->Samples();
-    const auto length = static_cast<double>(samples.size());
+    const Wave& wave = *voice.Source->Clip.Get();
+    const std::size_t frames = wave.FrameCount();
+    const auto length = static_cast<double>(frames);
     const bool loop = voice.Source->Loop || voice.IsMusic;
     for (float& sample : out) {
         if (voice.LevelStep != 0.0f) {
@@ -163,9 +164,9 @@ bool Mixer::MixVoice(Voice& voice, std::span<float> out) {
         // Linear interpolation between neighbouring samples; a looping sound wraps to its start.
         const auto index = static_cast<std::size_t>(voice.Position);
         const float frac = static_cast<float>(voice.Position - static_cast<double>(index));
-        const float a = samples[index];
+        const float a = wave.Sample(index);
         const std::size_t nextIndex = index + 1;
-        const float b = nextIndex < samples.size() ? samples[nextIndex] : (loop ? samples[0] : 0.0f);
+        const float b = nextIndex < frames ? wave.Sample(nextIndex) : (loop ? wave.Sample(0) : 0.0f);
         sample += (a + (b - a) * frac) * voice.Gain * voice.Level;
         voice.Position += voice.Step;
         if (voice.Position >= length) {

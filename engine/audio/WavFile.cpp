@@ -90,14 +90,15 @@ Wave WavFile::Read(std::string_view bytes, const std::string& file) {
         throw fail("a sample rate of " + std::to_string(rate) + " Hz is out of range (8000..192000)");
     }
     const std::size_t frames = data.size() / (2u * channels);
-    std::vector<float> samples(frames);
+    std::vector<std::int16_t> samples(frames);
     for (std::size_t i = 0; i < frames; ++i) {
-        float sum = 0.0f;
+        int sum = 0;
         for (std::size_t c = 0; c < channels; ++c) {
-            const auto raw = static_cast<std::int16_t>(U16(data, (i * channels + c) * 2));
-            sum += static_cast<float>(raw) / 32768.0f;
+            sum += static_cast<std::int16_t>(U16(data, (i * channels + c) * 2));
         }
-        samples[i] = sum / static_cast<float>(channels);
+        // A stereo pair's mean, halves rounded away from zero as lround does.
+        samples[i] = channels == 1 ? static_cast<std::int16_t>(sum)
+                                   : static_cast<std::int16_t>(sum >= 0 ? (sum + 1) / 2 : (sum - 1) / 2);
     }
     return Wave(static_cast<int>(rate), std::move(samples));
 }
@@ -118,10 +119,8 @@ std::string WavFile::Write(const Wave& wave) {
     PutU16(out, 16);
     out += "data";
     PutU32(out, dataSize);
-    for (const float s : wave.Samples()) {
-        const float clipped = std::clamp(s, -1.0f, 1.0f);
-        const auto v = static_cast<std::int16_t>(std::lround(clipped * 32767.0f));
-        PutU16(out, static_cast<std::uint16_t>(v));
+    for (const std::int16_t s : wave.Samples()) {
+        PutU16(out, static_cast<std::uint16_t>(s));
     }
     return out;
 }

@@ -13,7 +13,7 @@ class WavFile {
 public:
     // Parses the bytes of a file. Throws ContentError naming file and what is wrong with it.
     static Wave Read(std::string_view bytes, const std::string& file);
-    // The bytes of a mono 16-bit PCM file; samples outside -1..1 are clipped.
+    // The bytes of a mono 16-bit PCM file holding the wave's samples as they are.
     static std::string Write(const Wave& wave);
 };
 

@@ -6,8 +6,8 @@
 #include "app/FrameStats.h"
 #include "app/GlDriverWarmUp.h"
 #include "app/HeadlessHost.h"
+#include "app/HeapTrimmer.h"
 #include "app/HostOptions.h"
-#include "app/MemoryUse.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
@@ -51,18 +51,30 @@ TEST(FrameStats, EmptyAndOddTimesAreSafe) {
     EXPECT_LE(stats.Percentile(99), stats.Max());
 }
 
-TEST(MemoryUse, TheSoftwareRenderersStorageIsShownApartAndNeverMakesTheGamesOwnNegative) {
-    App::MemoryUse use;
-    use.Known = true;
-    use.GamePrivateBytes = 50ull << 20;
-    EXPECT_EQ(use.Summary().find("software renderer"), std::string::npos);  // a GPU: nothing apart
-    use.SoftwareGlBytes = 30ull << 20;
-    EXPECT_EQ(use.GameOwnBytes(), 20ull << 20);
-    EXPECT_NE(use.Summary().find("game private 50.0 MB (the game's own 20.0 MB, 30.0 MB of GL"),
-              std::string::npos)
-        << use.Summary();
-    use.SoftwareGlBytes = 60ull << 20;  // an estimate above what was read: the own part is none
-    EXPECT_EQ(use.GameOwnBytes(), 0u);
+TEST(HeapTrimmer, TrimsOnceTheLoadsOfTheStartAndOfEachLevelHaveSettled) {
+    int trims = 0;
+    App::HeapTrimmer trimmer([&] { ++trims; });
+    auto frames = [&](std::int64_t count, bool ready, std::size_t loads) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            trimmer.Frame(ready, loads);
+        }
+    };
+    frames(100, false, 5);  // the start's loads are in, the game is not ready yet
+    EXPECT_EQ(trims, 0);
+    frames(App::HeapTrimmer::QuietFrames - 1, true, 5);
+    EXPECT_EQ(trims, 0);
+    frames(1, true, 5);
+    EXPECT_EQ(trims, 1);
+    frames(1000, true, 5);  // play with nothing loaded: nothing more to hand back
+    EXPECT_EQ(trims, 1);
+    // The next level's loads come over a few frames: the trim waits for the last of them.
+    for (std::size_t loads = 6; loads <= 9; ++loads) {
+        frames(10, true, loads);
+    }
+    frames(App::HeapTrimmer::QuietFrames - 10, true, 9);
+    EXPECT_EQ(trims, 1);
+    frames(1, true, 9);
+    EXPECT_EQ(trims, 2);
 }
 
 struct TimeCase {

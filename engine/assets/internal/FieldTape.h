@@ -47,6 +47,10 @@ public:
     void Play(std::size_t begin, std::size_t end, const std::function<void(FieldVisitor&)>& visitTarget,
               std::span<Trackable* const> copies) const;
 
+    // Gives back what the tape reserved beyond its values (up to half of it, grown by doubling),
+    // once nothing more will be recorded.
+    void Seal() { _values.shrink_to_fit(); }
+
     std::size_t Size() const { return _values.size(); }
     const std::vector<TapeValue>& Values() const { return _values; }
 

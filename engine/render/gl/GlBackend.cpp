@@ -225,6 +225,10 @@ void GlBackend::PrepareScenePrograms() {
         s.SceneProgramsError = e.what();
         throw;
     }
+    // Every program of the backend is linked now: the driver may drop its compiler's state, Mesa's
+    // GLSL built-in function library among it (6 MB of the process's heap on llvmpipe, kept until
+    // this call). A later compile, by another backend on this context, builds it again.
+    glReleaseShaderCompiler();
 }
 
 void GlBackend::WarmUpScenePipelines(int width, int height) {

@@ -33,7 +33,8 @@ public:
     GlBackend& operator=(const GlBackend&) = delete;
 
     // Compiles the programs of the 3D lists (lit meshes, blob shadows, the sun's map, scene
-    // triangles, the edge filter) unless they are compiled already; throws std::runtime_error
+    // triangles, the edge filter) unless they are compiled already, then releases the driver's
+    // shader compiler (glReleaseShaderCompiler): nothing more is compiled. Throws std::runtime_error
     // naming what the driver refused, on this call and every later one. A frame that needs them
     // compiles them itself; a host calls this after its first frame, so the first frame does not
     // wait for them and a refusal is reported rather than leaving the 3D lists undrawn.

@@ -126,7 +126,9 @@ public:
     bool IsAdvancing() const { return _advancing; }
 
 private:
-    static constexpr std::uint32_t ChunkBits = 10;
+    // 256 nodes a chunk (43 KB): the game has 20 to 40 tweens at most at once, and a chunk of 1024
+    // held 172 KB for them. Smaller chunks made 10,000 sequences a few per cent slower to create.
+    static constexpr std::uint32_t ChunkBits = 8;
     static constexpr std::uint32_t ChunkSize = 1u << ChunkBits;
 
     Node& At(std::uint32_t index) { return _chunks[index >> ChunkBits][index & (ChunkSize - 1)]; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,14 +28,23 @@ std::string File(std::uint16_t format, std::uint16_t channels, std::uint32_t rat
 }
 
 TEST(WavFile, WrittenSamplesReadBackAtTheirRate) {
-    const Engine::Wave wave(22050, {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f});
+    const Engine::Wave wave(22050, std::vector<float>{0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f});
     const Engine::Wave back = Engine::WavFile::Read(Engine::WavFile::Write(wave), "x.wav");
     EXPECT_EQ(back.SampleRate(), 22050);
     ASSERT_EQ(back.FrameCount(), 6u);
     const float expected[] = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.0f};  // 2.0 is clipped
     for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_NEAR(back.Samples()[i], expected[i], 1.0f / 16384.0f) << i;
+        EXPECT_NEAR(back.Sample(i), expected[i], 1.0f / 16384.0f) << i;
     }
+}
+
+TEST(WavFile, AFilesSamplesAreKeptAsTheyAreAndWrittenBackUnchanged) {
+    const std::string file =
+        File(1, 1, 22050, 16, U16(0x8000) + U16(0xFFFF) + U16(1) + U16(12345) + U16(32767));
+    const Engine::Wave wave = Engine::WavFile::Read(file, "m.wav");
+    EXPECT_EQ(wave.Samples(), (std::vector<std::int16_t>{-32768, -1, 1, 12345, 32767}));
+    EXPECT_FLOAT_EQ(wave.Sample(0), -1.0f);
+    EXPECT_EQ(Engine::WavFile::Write(wave), file);
 }
 
 TEST(WavFile, StereoIsFoldedToMonoAndUnknownChunksAreSkipped) {
@@ -45,8 +55,8 @@ TEST(WavFile, StereoIsFoldedToMonoAndUnknownChunksAreSkipped) {
     file.replace(4, 4, U32(static_cast<std::uint32_t>(file.size() - 8)));
     const Engine::Wave wave = Engine::WavFile::Read(file, "s.wav");
     ASSERT_EQ(wave.FrameCount(), 2u);
-    EXPECT_FLOAT_EQ(wave.Samples()[0], 0.25f);
-    EXPECT_FLOAT_EQ(wave.Samples()[1], 0.5f);
+    EXPECT_FLOAT_EQ(wave.Sample(0), 0.25f);
+    EXPECT_FLOAT_EQ(wave.Sample(1), 0.5f);
 }
 
 TEST(WavFile, BrokenFilesNameTheFileAndWhatIsWrong) {

@@ -126,6 +126,14 @@ TEST_F(OffscreenRender, NearerOpaqueHidesFartherAndTransparentBlendsOverBoth) {
     EXPECT_LT(c.G, 160) << "half green over red: blended, not replaced";
 }
 
+TEST_F(OffscreenRender, AfterTheCompilerIsReleasedTheSceneStillDrawsAndAnotherBackendStillCompiles) {
+    AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});
+    EXPECT_TRUE(IsRed(Centre(Frame())));  // the first frame compiles the scene's programs
+    EXPECT_TRUE(IsRed(Centre(Frame())));
+    Engine::GlBackend another;
+    EXPECT_NO_THROW(another.PrepareScenePrograms());
+}
+
 TEST_F(OffscreenRender, LightingIsSoftAndFollowsTheLight) {
     auto& ball = AddMesh("Ball", MeshKind::Sphere, {0, 0, 4}, {1, 1, 1, 1}, Vec3(2.5f));
     ball.SetCastShadow(false);
