@@ -2,8 +2,6 @@
 
 #include "engine/core/ContentError.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
