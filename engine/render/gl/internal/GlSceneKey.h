@@ -8,8 +8,8 @@
 
 #include "engine/render/RenderFrame.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -31,7 +31,11 @@ public:
     void Forget() { _kept.clear(); }
 
 private:
-    void Add(float value) { _words.push_back(std::bit_cast<std::uint32_t>(value)); }
+    void Add(float value) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof(word));
+        _words.push_back(word);
+    }
     void Add(const float* values, std::size_t count);
     void Add(const Color& c) { Add(&c.R, 1), Add(&c.G, 1), Add(&c.B, 1), Add(&c.A, 1); }
     void AddMesh(const MeshDraw& mesh, const TextureOf& textureOf);
