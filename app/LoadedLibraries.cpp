@@ -16,12 +16,12 @@ namespace App {
 
 namespace {
 
+#if defined(__linux__)
 std::string FileName(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-#if defined(__linux__)
 std::string Resolved(const char* path) {
     char resolved[PATH_MAX];
     return realpath(path, resolved) != nullptr ? std::string(resolved) : std::string(path);
