@@ -129,6 +129,17 @@ bool GlHost::Open(Engine::World& world, std::string& error) {
     int h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     _driverWarmUp.Finish();
+    // The 3D lists' programs are compiled, and their pipelines built by a frame nobody sees (the
+    // first frame draws over it), before the first frame: a software driver takes some 30 ms over
+    // it, which would otherwise stop a frame of the curtain's. A program the driver refuses is
+    // reported after the first frame, through the error screen.
+    try {
+        _backend->PrepareScenePrograms();
+        const Engine::Screen& screen = Engine::Screen::Of(world);
+        _backend->WarmUpScenePipelines(screen.Width(), screen.Height());
+    } catch (const std::runtime_error& e) {
+        _scenePipelinesError = e.what();
+    }
     Engine::Log::Info("{} open: {}x{} pixels, {}{}", _mode == Mode::Window ? "Window" : "Offscreen surface",
                       w, h, _renderer->Backend().Description(), vsync ? ", vsync" : "");
     return true;
@@ -208,17 +219,9 @@ void GlHost::EndFrame(Engine::World& world) {
         _captured = _renderer->Backend().ReadPixels(screen.Width(), screen.Height());
     }
     SDL_GL_SwapWindow(_window);
-    if (_framesEnded == 1 && _backend != nullptr) {
-        // The 3D lists' programs are compiled, and their pipelines built by a frame nobody sees,
-        // once the first frame is on screen: it shows the curtain, drawn by the overlay's program
-        // alone, and the content is still loading.
-        try {
-            _backend->PrepareScenePrograms();
-            const Engine::Screen& screen = Engine::Screen::Of(world);
-            _backend->WarmUpScenePipelines(screen.Width(), screen.Height());
-        } catch (const std::runtime_error& e) {
-            world.GetApplication().ReportFatalError(std::string("the renderer could not start: ") + e.what());
-        }
+    if (_framesEnded == 1 && !_scenePipelinesError.empty()) {
+        world.GetApplication().ReportFatalError(std::string("the renderer could not start: ") +
+                                                _scenePipelinesError);
     }
     if (_vsyncOnceReady && world.GetApplication().IsReady()) {
         SDL_GL_SetSwapInterval(1);

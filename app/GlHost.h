@@ -73,8 +73,9 @@ private:
     Engine::Renderer* _renderer = nullptr;  // a module of the world; set by Open
     Engine::GlBackend* _backend = nullptr;  // owned by the renderer
     bool _sdlStarted = false;
-    GlDriverWarmUp _driverWarmUp;  // during Open
-    bool _vsyncOnceReady = false;  // the display's refresh paces frames from the first ready one
+    GlDriverWarmUp _driverWarmUp;      // during Open
+    std::string _scenePipelinesError;  // what the driver refused while Open built the 3D pipelines
+    bool _vsyncOnceReady = false;      // the display's refresh paces frames from the first ready one
     Engine::SdlInputTranslator _translator;
     const FrameStats* _stats = nullptr;
     bool _showStats = false;

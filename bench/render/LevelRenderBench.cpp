@@ -197,12 +197,15 @@ BENCHMARK(BM_RenderLevel15)
 
 // The loading curtain over the start of level 15 at 540 x 960: every frame from the game's start
 // until the curtain has lifted, timed whole (the world's step, the draw, the rasteriser), split by
-// what the curtain does. "covered_max_ms": the slowest frame with the curtain opaque (the start-up
-// chain loading under it); "shown_ms": the frame the level first shows through it; "fade_max_ms"
-// and "fade_median_ms": the frames of the fade that follow. Goal: every curtain frame under 4 ms.
-// Each iteration is a fresh game on a fresh context, so the driver's first draws count too. The
-// arguments: whether the backend keeps a scene at rest (1, as the game runs) or draws every frame,
-// and whether the pipelines are warmed up after the first frame (1, as the window's host does).
+// what the curtain does. "first_ms": the start's first frame (with the 3D pipelines built before
+// it when they are warmed up, as the GL host does when it opens); "covered_max_ms": the slowest
+// frame after it with the curtain opaque (the start-up chain loading under it); "shown_ms": the
+// frame the level first shows through it; "fade_max_ms" and "fade_median_ms": the frames of the
+// fade that follow, up to the one before the curtain is gone ("lifted_ms": that one, the level's
+// own). Goal: every curtain frame under 4 ms. Each iteration is a fresh game on a fresh context,
+// so the driver's first draws count too. The arguments: whether the backend keeps a scene at rest
+// (1, as the game runs) or draws every frame, and whether the pipelines are warmed up (1, as the
+// GL host does).
 float CurtainAlpha(World& world) {
     Scene& scene = world.PersistentScene();
     for (std::size_t i = 0; i < scene.RootCount(); ++i) {
@@ -217,7 +220,7 @@ float CurtainAlpha(World& world) {
 void BM_CurtainFrames(benchmark::State& state) {
     constexpr int Width = 540;
     constexpr int Height = 960;
-    std::vector<double> covered, shown, fade;
+    std::vector<double> first, covered, shown, fade, lifted;
     for (auto _ : state) {
         OffscreenContext gl;
         if (!gl.Open(Width, Height)) {
@@ -232,23 +235,25 @@ void BM_CurtainFrames(benchmark::State& state) {
             const float before = CurtainAlpha(session.GameWorld);
             session.WaitForLoads();
             const auto t0 = std::chrono::steady_clock::now();
-            session.StepAndDraw();
-            if (frame == 0) {  // as the window's host does after its first frame
+            if (frame == 0 && state.range(1) != 0) {  // as the GL host does when it opens
                 session.Backend->PrepareScenePrograms();
-                if (state.range(1) != 0) {
-                    session.Backend->WarmUpScenePipelines(Width, Height);
-                }
+                session.Backend->WarmUpScenePipelines(Width, Height);
             }
+            session.StepAndDraw();
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             const float after = CurtainAlpha(session.GameWorld);
-            if (after >= 1.0f || (before < 0.0f && after < 0.0f)) {
+            if (frame == 0) {
+                first.push_back(ms);
+            } else if (after >= 1.0f || (before < 0.0f && after < 0.0f)) {
                 covered.push_back(ms);
             } else if (!levelShown) {
                 shown.push_back(ms);
                 levelShown = true;
-            } else {
+            } else if (after > 0.0f) {
                 fade.push_back(ms);
+            } else {
+                lifted.push_back(ms);
             }
             if (levelShown && after <= 0.0f) {
                 break;
@@ -268,11 +273,13 @@ void BM_CurtainFrames(benchmark::State& state) {
     auto most = [](const std::vector<double>& v) {
         return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
     };
+    state.counters["first_ms"] = median(first);
     state.counters["covered_max_ms"] = most(covered);
     state.counters["shown_ms"] = median(shown);
     state.counters["shown_max_ms"] = most(shown);
     state.counters["fade_median_ms"] = median(fade);
     state.counters["fade_max_ms"] = most(fade);
+    state.counters["lifted_ms"] = median(lifted);
     state.counters["fade_frames"] =
         static_cast<double>(fade.size()) / static_cast<double>(state.iterations());
 }

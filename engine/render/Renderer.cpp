@@ -209,6 +209,7 @@ void Renderer::BeginFrame(int width, int height, const Camera* camera) {
     _settings = nullptr;
     _frame.Clear = camera != nullptr ? camera->ClearColor() : Camera::DefaultClearColor;
     _frame.HasCamera = camera != nullptr;
+    _frame.HoldScene = _sceneHeld;
     _frame.ViewProjection = Mat4(1.0f);
     _frame.Light = {};
     // Cleared, not freed: the lists keep their memory from frame to frame.

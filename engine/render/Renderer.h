@@ -92,6 +92,11 @@ public:
     void SetShadowPlaneHeight(float height) { _shadowPlaneHeight = height; }
     bool ShadowsEnabled() const { return _shadowsEnabled; }
     void SetShadowsEnabled(bool enabled) { _shadowsEnabled = enabled; }
+    // While held, the 3D scene is shown as it was on the first frame of the hold, whatever moves
+    // in it (RenderFrame::HoldScene): for a fading overlay over most of the screen, under which a
+    // still costs a fraction of a drawn scene. The overlay is drawn every frame as ever.
+    bool SceneHeld() const { return _sceneHeld; }
+    void SetSceneHeld(bool held) { _sceneHeld = held; }
 
     void SetTextureResolver(TextureResolver resolver) { _textures.SetResolver(std::move(resolver)); }
 
@@ -124,6 +129,7 @@ private:
     std::uint64_t _renderCallback = 0;
     float _shadowPlaneHeight = 0.0f;
     bool _shadowsEnabled = true;
+    bool _sceneHeld = false;
     bool _warnedNoCamera = false;
     const RenderSettings* _settings = nullptr;  // this frame's, while it is built
     RenderFrame _frame;

@@ -3,6 +3,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
@@ -11,6 +13,16 @@ namespace Infrastructure {
 
 void LoadingCurtain::Awake() {
     GetObject().MarkSurviveSceneChange();
+}
+
+void LoadingCurtain::OnDisable() {
+    HoldScene(false);
+}
+
+void LoadingCurtain::HoldScene(bool held) {
+    if (auto* renderer = GetWorld().FindModule<Engine::Renderer>()) {
+        renderer->SetSceneHeld(held);
+    }
 }
 
 void LoadingCurtain::VisitFields(Engine::FieldVisitor& v) {
@@ -39,9 +51,17 @@ Engine::Routine LoadingCurtain::DoFade(float value) {
     curtain().SetCatchesTouches(value == 1.0f);
     _pastTime = 0.0f;
     _startAlpha = curtain().Alpha();
+    // What the curtain fades over is shown as a still: a fade frame costs the overlay, not the
+    // scene. A touch during a fade-out lets go of it, so that what the touch starts is seen at once.
+    bool holding = true;
     for (;;) {
+        if (holding && value < 1.0f && Engine::Input::Of(GetWorld()).TouchCount() > 0) {
+            holding = false;
+        }
+        HoldScene(holding);
         if (!(_pastTime < _durationFade)) {
             curtain().SetAlpha(value);
+            HoldScene(false);
             co_return;
         }
         const float t = std::clamp(_pastTime / _durationFade, 0.0f, 1.0f);

@@ -18,12 +18,15 @@ public:
     void Hide();  // fade to fully transparent
 
     void Awake() override;
+    void OnDisable() override;
     void VisitFields(Engine::FieldVisitor& v) override;
 
     float DurationFade() const { return _durationFade; }
 
 private:
     void StartDoFade(float value);
+    // The renderer's still of the scene under the fade (none in a world without a renderer).
+    void HoldScene(bool held);
     Engine::Routine DoFade(float value);
 
     Engine::Ref<Engine::CanvasGroup> _curtain;

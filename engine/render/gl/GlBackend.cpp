@@ -271,9 +271,6 @@ std::string GlBackend::Description() const {
 
 void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
     auto& s = *_state;
-    if (frame.HasCamera) {
-        DrawSunMap(frame);
-    }
     // The edge filter stands in for the samples where they are dear (every one shaded and stored
     // on the CPU) or not offered; a GPU asked for both gets the samples.
     const bool multisample = frame.Samples > 1 && s.SceneTarget.MaxSamples() > 1;
@@ -285,6 +282,13 @@ void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
     const bool sceneInOwnTarget =
         frame.HasCamera && (frame.SceneWidth != frame.Width || frame.SceneHeight != frame.Height ||
                             samples > 1 || _lastEdgeFilter);
+    // A held scene is shown as the hold's first frame drew it, into a target of this size.
+    const HeldScene wanted{frame.SceneWidth, frame.SceneHeight, samples};
+    const bool held = sceneInOwnTarget && frame.HoldScene && _held == wanted;
+    _held = sceneInOwnTarget && frame.HoldScene ? wanted : HeldScene{};
+    if (frame.HasCamera && !held) {
+        DrawSunMap(frame);
+    }
     // A target of its own outlives the frame: when it already holds this frame's scene (nothing
     // moved, nothing changed colour), only the passes after the scene run.
     _lastSceneKept = false;
@@ -292,8 +296,14 @@ void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
         if (s.SceneTarget.Begin(frame.SceneWidth, frame.SceneHeight, samples)) {
             s.SceneKey.Forget();
         }
-        s.SceneKey.Build(frame, [&](const Material& m) { return s.Textures.For(m.Texture(), textures); });
-        _lastSceneKept = _keepsSceneAtRest && s.SceneKey.Matches();
+        if (held) {
+            // The key stays that of what the target holds: the first frame after the hold
+            // compares against it.
+            _lastSceneKept = true;
+        } else {
+            s.SceneKey.Build(frame, [&](const Material& m) { return s.Textures.For(m.Texture(), textures); });
+            _lastSceneKept = _keepsSceneAtRest && s.SceneKey.Matches();
+        }
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, frame.Width, frame.Height);

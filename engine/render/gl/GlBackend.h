@@ -36,14 +36,15 @@ public:
     // triangles, the edge filter) unless they are compiled already, then releases the driver's
     // shader compiler (glReleaseShaderCompiler): nothing more is compiled. Throws std::runtime_error
     // naming what the driver refused, on this call and every later one. A frame that needs them
-    // compiles them itself; a host calls this after its first frame, so the first frame does not
-    // wait for them and a refusal is reported rather than leaving the 3D lists undrawn.
+    // compiles them itself; a host calls this as it opens, so that a refusal is reported rather
+    // than leaving the 3D lists undrawn.
     void PrepareScenePrograms();
     // Draws a frame with one of everything the 3D lists draw (Internal::MakeWarmUpFrame) at the
     // screen's width x height, so that a driver that builds its pipelines at their first draw (a
-    // software rasteriser: some 100 ms) does that now, while the game loads under its curtain,
-    // and not on the frame the first level shows. The next frame draws over all of it. A host
-    // calls this after PrepareScenePrograms; nothing happens when the programs were refused.
+    // software rasteriser: some 30 ms with its shader cache, 100 ms without) does that now, before
+    // the first frame, and not on a frame of the curtain's or the one the first level shows. The
+    // next frame draws over all of it. A host calls this after PrepareScenePrograms; nothing
+    // happens when the programs were refused.
     void WarmUpScenePipelines(int width, int height);
 
     void Draw(const RenderFrame& frame, TextureLoader& textures) override;
@@ -57,7 +58,8 @@ public:
     int LastSamples() const { return _lastSamples; }
     bool LastEdgeFilter() const { return _lastEdgeFilter; }
     // Whether the last frame reused the scene its target already held instead of drawing it: the
-    // same 3D lists as the frame that drew it, into a target of the same size and samples.
+    // same 3D lists as the frame that drew it, into a target of the same size and samples, or a
+    // held scene (RenderFrame::HoldScene) after the hold's first frame.
     bool LastSceneKept() const { return _lastSceneKept; }
     // On by default; off, every frame draws its scene (a benchmark of drawing one).
     void SetKeepsSceneAtRest(bool keeps) { _keepsSceneAtRest = keeps; }
@@ -86,6 +88,14 @@ private:
     bool _lastEdgeFilter = false;
     bool _lastSceneKept = false;
     bool _keepsSceneAtRest = true;
+    // The scene target's size and samples while it holds the scene of a hold; all zero otherwise.
+    struct HeldScene {
+        int Width = 0;
+        int Height = 0;
+        int Samples = -1;
+        bool operator==(const HeldScene&) const = default;
+    };
+    HeldScene _held;
 };
 
 }  // namespace Engine

@@ -477,4 +477,49 @@ TEST_F(OffscreenRender, AnUnchangedSceneIsDrawnOnceAndAnyChangeDrawsItAgain) {
     EXPECT_FALSE(backend.LastSceneKept()) << "a scene drawn straight onto the screen is drawn every frame";
 }
 
+// A held scene is drawn on the hold's first frame and shown as it was, whatever moves, until the
+// hold ends or a frame covers the scene; the first frame after it draws what is there by then.
+TEST_F(OffscreenRender, AHeldSceneShowsTheHoldsFirstFrameUntilTheHoldEnds) {
+    MainCamera->SetClearColor({0, 0, 1, 1});
+    auto& box = AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1}, {2, 2, 2});
+    CameraObject->AddComponent<RenderSettings>().SetEdgeFilter(true);
+    auto& backend = static_cast<GlBackend&>(GetRenderer().Backend());
+    bool covered = false;
+    GetRenderer().AddOverlayPass([&](OverlayList& list) {
+        if (covered) {
+            OverlayQuad curtain;
+            curtain.Box = {0, 0, static_cast<float>(list.Width()), static_cast<float>(list.Height())};
+            curtain.Tint = {0, 0, 0, 1};
+            list.Add(curtain);
+        }
+    });
+    auto move = [&](float x) { box.GetTransform().SetPosition({x, 0, 5}); };
+
+    const Image resting = Frame();
+    GetRenderer().SetSceneHeld(true);
+    move(0.5f);
+    const Image first = Frame();
+    EXPECT_FALSE(backend.LastSceneKept()) << "a hold begins with the scene as it is";
+    EXPECT_NE(first.Pixels, resting.Pixels);
+    move(-0.5f);
+    const Image held = Frame();
+    EXPECT_TRUE(backend.LastSceneKept()) << "then shows that one";
+    EXPECT_EQ(held.Pixels, first.Pixels);
+
+    covered = true;
+    Frame();
+    covered = false;
+    const Image uncovered = Frame();
+    EXPECT_FALSE(backend.LastSceneKept()) << "a covered frame ends what the hold showed";
+    EXPECT_NE(uncovered.Pixels, first.Pixels);
+
+    move(0.0f);
+    GetRenderer().SetSceneHeld(false);
+    const Image released = Frame();
+    EXPECT_FALSE(backend.LastSceneKept()) << "the first frame after the hold draws what moved in it";
+    EXPECT_EQ(released.Pixels, resting.Pixels);
+    Frame();
+    EXPECT_TRUE(backend.LastSceneKept()) << "and an unchanged scene is kept as before";
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 #include "Infrastructure/LoadingCurtain.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/IRenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/support/TestWorld.h"
 
@@ -92,6 +95,46 @@ TEST_F(CurtainFixture, ShowWhileShownStaysUpAndHideThenShowInOneFrameChangesNoth
     EXPECT_TRUE(group->CatchesTouches());
     tw.Step(5);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+}
+
+class NoDrawing final : public Engine::IRenderBackend {
+public:
+    void Draw(const Engine::RenderFrame& /*frame*/, Engine::TextureLoader& /*textures*/) override {}
+    Engine::Image ReadPixels(int /*width*/, int /*height*/) override { return {}; }
+    std::string Description() const override { return "nothing"; }
+};
+
+// What the curtain fades over is held still for the fade, and let go when it ends; a fade-out
+// lets go at the first touch, so that what the touch starts shows at once.
+TEST_F(CurtainFixture, HoldsTheSceneForAFadeAndLetsGoAtItsEndOrAtATouchOfAFadeOut) {
+    Engine::Renderer& renderer = Engine::Renderer::Install(tw.World(), std::make_unique<NoDrawing>());
+    Make(1.0f, 0.0f);
+    curtain->Show();
+    EXPECT_TRUE(renderer.SceneHeld());
+    tw.Step(3);
+    EXPECT_TRUE(renderer.SceneHeld()) << "still fading in";
+    Engine::Input::Of(tw.World()).PointerDown(0, {10.0f, 10.0f});
+    tw.Step();
+    ASSERT_FLOAT_EQ(group->Alpha(), 1.0f);
+    EXPECT_FALSE(renderer.SceneHeld()) << "the fade is over (a touch a fade-in catches changes nothing)";
+
+    Engine::Input::Of(tw.World()).PointerUp(0, {10.0f, 10.0f});
+    tw.Step(2);  // the frame a touch ends in still has it
+    curtain->Hide();
+    tw.Step();
+    EXPECT_TRUE(renderer.SceneHeld());
+    Engine::Input::Of(tw.World()).PointerDown(0, {10.0f, 10.0f});
+    tw.Step();
+    EXPECT_FALSE(renderer.SceneHeld()) << "a touch lets go of a fade-out's still";
+    Engine::Input::Of(tw.World()).PointerUp(0, {10.0f, 10.0f});
+    tw.Step();
+    EXPECT_GT(group->Alpha(), 0.0f);
+    EXPECT_FALSE(renderer.SceneHeld()) << "for the rest of that fade";
+
+    curtain->Show();
+    EXPECT_TRUE(renderer.SceneHeld());
+    curtain->GetObject().SetActive(false);
+    EXPECT_FALSE(renderer.SceneHeld()) << "a curtain switched off mid-fade holds nothing";
 }
 
 TEST_F(CurtainFixture, SurvivesSceneChanges) {
