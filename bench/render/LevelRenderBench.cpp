@@ -197,8 +197,9 @@ BENCHMARK(BM_RenderLevel15)
 
 // The loading curtain over the start of level 15 at 540 x 960: every frame from the game's start
 // until the curtain has lifted, timed whole (the world's step, the draw, the rasteriser), split by
-// what the curtain does. "first_ms": the start's first frame (with the 3D pipelines built before
-// it when they are warmed up, as the GL host does when it opens); "covered_max_ms": the slowest
+// what the curtain does. "warm_up_ms": the 3D programs compiled and their pipelines built before
+// the first frame, as the GL host does when it opens; "first_ms": the start's first frame (the
+// overlay's pipeline built at its first draw, the world's first step); "covered_max_ms": the slowest
 // frame after it with the curtain opaque (the start-up chain loading under it); "shown_ms": the
 // frame the level first shows through it; "fade_max_ms" and "fade_median_ms": the frames of the
 // fade that follow, up to the one before the curtain is gone ("lifted_ms": that one, the level's
@@ -220,7 +221,7 @@ float CurtainAlpha(World& world) {
 void BM_CurtainFrames(benchmark::State& state) {
     constexpr int Width = 540;
     constexpr int Height = 960;
-    std::vector<double> first, covered, shown, fade, lifted;
+    std::vector<double> warmUp, first, covered, shown, fade, lifted;
     for (auto _ : state) {
         OffscreenContext gl;
         if (!gl.Open(Width, Height)) {
@@ -234,11 +235,14 @@ void BM_CurtainFrames(benchmark::State& state) {
         for (int frame = 0; frame < 900; ++frame) {
             const float before = CurtainAlpha(session.GameWorld);
             session.WaitForLoads();
-            const auto t0 = std::chrono::steady_clock::now();
             if (frame == 0 && state.range(1) != 0) {  // as the GL host does when it opens
+                const auto w0 = std::chrono::steady_clock::now();
                 session.Backend->PrepareScenePrograms();
                 session.Backend->WarmUpScenePipelines(Width, Height);
+                warmUp.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
             }
+            const auto t0 = std::chrono::steady_clock::now();
             session.StepAndDraw();
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -273,6 +277,7 @@ void BM_CurtainFrames(benchmark::State& state) {
     auto most = [](const std::vector<double>& v) {
         return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
     };
+    state.counters["warm_up_ms"] = median(warmUp);
     state.counters["first_ms"] = median(first);
     state.counters["covered_max_ms"] = most(covered);
     state.counters["shown_ms"] = median(shown);
