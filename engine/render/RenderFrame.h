@@ -110,10 +110,10 @@ struct RenderFrame {
     bool EdgeFilter = false;
     Color Clear;
     bool HasCamera = false;
-    // The scene may be shown as the backend last drew it while this stays set (a still under a
-    // transition that hides most of it): the backend draws the first frame of the hold and keeps
-    // that one, whatever the lists say, until a frame comes without it or without a camera.
-    bool HoldScene = false;
+    // Not 0: the hold this frame belongs to (Renderer::HoldScene). The scene may be shown as the
+    // backend drew it on the hold's first frame with a camera, whatever the lists say now, for as
+    // long as the frames carry the same hold.
+    std::uint64_t HoldScene = 0;
     Mat4 ViewProjection{1.0f};
     SceneLight Light;
     ShadowMapView Sun;

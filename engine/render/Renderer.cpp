@@ -174,12 +174,15 @@ void Renderer::Render(int width, int height) {
     Camera* camera = Camera::Main(_world);
     BeginFrame(width, height, camera);
     // The overlay first: when one of its quads covers the whole screen opaquely (the loading
-    // curtain), the 3D scene under it is neither gathered nor drawn.
+    // curtain), the 3D scene under it is neither gathered nor drawn, unless a hold has begun
+    // whose scene the backend has not had yet.
     RunOverlayPasses();
     _stats.SceneCovered = CoversScreen(_frame.Overlay, width, height);
-    if (_stats.SceneCovered) {
+    const bool drawForHold = _hold != 0 && _holdDrawn != _hold;
+    if (_stats.SceneCovered && !drawForHold) {
         _frame.HasCamera = false;
     } else if (camera != nullptr) {
+        _holdDrawn = _hold;
         CameraView view = camera->View();
         view.Width = static_cast<float>(width);
         view.Height = static_cast<float>(height);
@@ -209,7 +212,7 @@ void Renderer::BeginFrame(int width, int height, const Camera* camera) {
     _settings = nullptr;
     _frame.Clear = camera != nullptr ? camera->ClearColor() : Camera::DefaultClearColor;
     _frame.HasCamera = camera != nullptr;
-    _frame.HoldScene = _sceneHeld;
+    _frame.HoldScene = _hold;
     _frame.ViewProjection = Mat4(1.0f);
     _frame.Light = {};
     // Cleared, not freed: the lists keep their memory from frame to frame.

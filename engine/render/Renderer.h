@@ -92,11 +92,14 @@ public:
     void SetShadowPlaneHeight(float height) { _shadowPlaneHeight = height; }
     bool ShadowsEnabled() const { return _shadowsEnabled; }
     void SetShadowsEnabled(bool enabled) { _shadowsEnabled = enabled; }
-    // While held, the 3D scene is shown as it was on the first frame of the hold, whatever moves
-    // in it (RenderFrame::HoldScene): for a fading overlay over most of the screen, under which a
-    // still costs a fraction of a drawn scene. The overlay is drawn every frame as ever.
-    bool SceneHeld() const { return _sceneHeld; }
-    void SetSceneHeld(bool held) { _sceneHeld = held; }
+    // Begins a hold (ending any other): until ReleaseScene the 3D scene is shown as it was on the
+    // hold's first frame, whatever moves in it (RenderFrame::HoldScene). For a fading overlay over
+    // most of the screen, under which a still costs a fraction of a drawn scene; the overlay is
+    // drawn every frame as ever. A hold begun while the overlay covers the screen draws the scene
+    // once under it, so the frames that uncover it draw no scene.
+    void HoldScene() { _hold = ++_lastHold; }
+    void ReleaseScene() { _hold = 0; }
+    bool SceneHeld() const { return _hold != 0; }
 
     void SetTextureResolver(TextureResolver resolver) { _textures.SetResolver(std::move(resolver)); }
 
@@ -129,7 +132,9 @@ private:
     std::uint64_t _renderCallback = 0;
     float _shadowPlaneHeight = 0.0f;
     bool _shadowsEnabled = true;
-    bool _sceneHeld = false;
+    std::uint64_t _hold = 0;       // the hold in force, 0: none
+    std::uint64_t _lastHold = 0;   // the last hold begun
+    std::uint64_t _holdDrawn = 0;  // the last hold whose scene was handed to the backend
     bool _warnedNoCamera = false;
     const RenderSettings* _settings = nullptr;  // this frame's, while it is built
     RenderFrame _frame;

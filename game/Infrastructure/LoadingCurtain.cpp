@@ -16,12 +16,18 @@ void LoadingCurtain::Awake() {
 }
 
 void LoadingCurtain::OnDisable() {
-    HoldScene(false);
+    ReleaseScene();
 }
 
-void LoadingCurtain::HoldScene(bool held) {
+void LoadingCurtain::HoldScene() {
     if (auto* renderer = GetWorld().FindModule<Engine::Renderer>()) {
-        renderer->SetSceneHeld(held);
+        renderer->HoldScene();
+    }
+}
+
+void LoadingCurtain::ReleaseScene() {
+    if (auto* renderer = GetWorld().FindModule<Engine::Renderer>()) {
+        renderer->ReleaseScene();
     }
 }
 
@@ -52,16 +58,23 @@ Engine::Routine LoadingCurtain::DoFade(float value) {
     _pastTime = 0.0f;
     _startAlpha = curtain().Alpha();
     // What the curtain fades over is shown as a still: a fade frame costs the overlay, not the
-    // scene. A touch during a fade-out lets go of it, so that what the touch starts is seen at once.
-    bool holding = true;
+    // scene. A fade-out's still is drawn under the curtain on this first step, while it is still
+    // opaque. A touch during a fade-out lets go of it, so that what the touch starts is seen at once.
+    // A curtain that stays opaque hides everything: nothing to hold.
+    bool holding = _startAlpha < 1.0f || value < 1.0f;
+    if (holding) {
+        HoldScene();
+    } else {
+        ReleaseScene();
+    }
     for (;;) {
         if (holding && value < 1.0f && Engine::Input::Of(GetWorld()).TouchCount() > 0) {
             holding = false;
+            ReleaseScene();
         }
-        HoldScene(holding);
         if (!(_pastTime < _durationFade)) {
             curtain().SetAlpha(value);
-            HoldScene(false);
+            ReleaseScene();
             co_return;
         }
         const float t = std::clamp(_pastTime / _durationFade, 0.0f, 1.0f);

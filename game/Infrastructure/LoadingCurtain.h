@@ -26,7 +26,8 @@ public:
 private:
     void StartDoFade(float value);
     // The renderer's still of the scene under the fade (none in a world without a renderer).
-    void HoldScene(bool held);
+    void HoldScene();
+    void ReleaseScene();
     Engine::Routine DoFade(float value);
 
     Engine::Ref<Engine::CanvasGroup> _curtain;

@@ -282,10 +282,13 @@ void GlBackend::Draw(const RenderFrame& frame, TextureLoader& textures) {
     const bool sceneInOwnTarget =
         frame.HasCamera && (frame.SceneWidth != frame.Width || frame.SceneHeight != frame.Height ||
                             samples > 1 || _lastEdgeFilter);
-    // A held scene is shown as the hold's first frame drew it, into a target of this size.
-    const HeldScene wanted{frame.SceneWidth, frame.SceneHeight, samples};
-    const bool held = sceneInOwnTarget && frame.HoldScene && _held == wanted;
-    _held = sceneInOwnTarget && frame.HoldScene ? wanted : HeldScene{};
+    // A held scene is shown as the hold's first frame drew it, into a target of this size. Frames
+    // of the hold with the scene covered leave the target alone.
+    const HeldScene wanted{frame.HoldScene, frame.SceneWidth, frame.SceneHeight, samples};
+    const bool held = sceneInOwnTarget && frame.HoldScene != 0 && _held == wanted;
+    if (sceneInOwnTarget || frame.HoldScene != _held.Hold) {
+        _held = sceneInOwnTarget && frame.HoldScene != 0 ? wanted : HeldScene{};
+    }
     if (frame.HasCamera && !held) {
         DrawSunMap(frame);
     }

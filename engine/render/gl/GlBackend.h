@@ -88,8 +88,9 @@ private:
     bool _lastEdgeFilter = false;
     bool _lastSceneKept = false;
     bool _keepsSceneAtRest = true;
-    // The scene target's size and samples while it holds the scene of a hold; all zero otherwise.
+    // The hold whose scene the target holds, with the target's size and samples; Hold 0 otherwise.
     struct HeldScene {
+        std::uint64_t Hold = 0;
         int Width = 0;
         int Height = 0;
         int Samples = -1;

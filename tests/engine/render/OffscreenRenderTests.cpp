@@ -477,8 +477,8 @@ TEST_F(OffscreenRender, AnUnchangedSceneIsDrawnOnceAndAnyChangeDrawsItAgain) {
     EXPECT_FALSE(backend.LastSceneKept()) << "a scene drawn straight onto the screen is drawn every frame";
 }
 
-// A held scene is drawn on the hold's first frame and shown as it was, whatever moves, until the
-// hold ends or a frame covers the scene; the first frame after it draws what is there by then.
+// A held scene is drawn on the hold's first frame, under an opaque overlay too, and shown as it was,
+// whatever moves, until the hold ends; a new hold draws afresh.
 TEST_F(OffscreenRender, AHeldSceneShowsTheHoldsFirstFrameUntilTheHoldEnds) {
     MainCamera->SetClearColor({0, 0, 1, 1});
     auto& box = AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1}, {2, 2, 2});
@@ -496,7 +496,7 @@ TEST_F(OffscreenRender, AHeldSceneShowsTheHoldsFirstFrameUntilTheHoldEnds) {
     auto move = [&](float x) { box.GetTransform().SetPosition({x, 0, 5}); };
 
     const Image resting = Frame();
-    GetRenderer().SetSceneHeld(true);
+    GetRenderer().HoldScene();
     move(0.5f);
     const Image first = Frame();
     EXPECT_FALSE(backend.LastSceneKept()) << "a hold begins with the scene as it is";
@@ -505,16 +505,24 @@ TEST_F(OffscreenRender, AHeldSceneShowsTheHoldsFirstFrameUntilTheHoldEnds) {
     const Image held = Frame();
     EXPECT_TRUE(backend.LastSceneKept()) << "then shows that one";
     EXPECT_EQ(held.Pixels, first.Pixels);
-
     covered = true;
     Frame();
     covered = false;
-    const Image uncovered = Frame();
-    EXPECT_FALSE(backend.LastSceneKept()) << "a covered frame ends what the hold showed";
-    EXPECT_NE(uncovered.Pixels, first.Pixels);
+    EXPECT_EQ(Frame().Pixels, first.Pixels) << "a covered frame in the middle changes nothing";
 
+    // Begun under the cover: the scene is drawn there, and uncovering it draws none.
+    covered = true;
+    GetRenderer().HoldScene();
+    Frame();
+    EXPECT_FALSE(backend.LastSceneKept()) << "a new hold draws afresh, under the cover";
     move(0.0f);
-    GetRenderer().SetSceneHeld(false);
+    covered = false;
+    const Image uncovered = Frame();
+    EXPECT_TRUE(backend.LastSceneKept());
+    EXPECT_NE(uncovered.Pixels, first.Pixels) << "the box where it was under the cover";
+    EXPECT_NE(uncovered.Pixels, resting.Pixels);
+
+    GetRenderer().ReleaseScene();
     const Image released = Frame();
     EXPECT_FALSE(backend.LastSceneKept()) << "the first frame after the hold draws what moved in it";
     EXPECT_EQ(released.Pixels, resting.Pixels);

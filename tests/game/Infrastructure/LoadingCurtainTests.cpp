@@ -105,24 +105,28 @@ public:
 };
 
 // What the curtain fades over is held still for the fade, and let go when it ends; a fade-out
-// lets go at the first touch, so that what the touch starts shows at once.
+// lets go at the first touch, so that what the touch starts shows at once. Each fade holds anew.
 TEST_F(CurtainFixture, HoldsTheSceneForAFadeAndLetsGoAtItsEndOrAtATouchOfAFadeOut) {
     Engine::Renderer& renderer = Engine::Renderer::Install(tw.World(), std::make_unique<NoDrawing>());
     Make(1.0f, 0.0f);
     curtain->Show();
     EXPECT_TRUE(renderer.SceneHeld());
     tw.Step(3);
-    EXPECT_TRUE(renderer.SceneHeld()) << "still fading in";
+    const std::uint64_t fadeIn = renderer.LastFrame().HoldScene;
+    EXPECT_NE(fadeIn, 0u) << "still fading in";
     Engine::Input::Of(tw.World()).PointerDown(0, {10.0f, 10.0f});
     tw.Step();
     ASSERT_FLOAT_EQ(group->Alpha(), 1.0f);
     EXPECT_FALSE(renderer.SceneHeld()) << "the fade is over (a touch a fade-in catches changes nothing)";
-
     Engine::Input::Of(tw.World()).PointerUp(0, {10.0f, 10.0f});
     tw.Step(2);  // the frame a touch ends in still has it
+
+    curtain->Show();
+    EXPECT_FALSE(renderer.SceneHeld()) << "an opaque curtain staying opaque holds nothing";
     curtain->Hide();
     tw.Step();
     EXPECT_TRUE(renderer.SceneHeld());
+    EXPECT_NE(renderer.LastFrame().HoldScene, fadeIn) << "a hold of its own";
     Engine::Input::Of(tw.World()).PointerDown(0, {10.0f, 10.0f});
     tw.Step();
     EXPECT_FALSE(renderer.SceneHeld()) << "a touch lets go of a fade-out's still";
