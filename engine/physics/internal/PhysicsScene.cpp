@@ -551,7 +551,10 @@ btTransform PhysicsScene::CentreOfColliders(const BodyEntry& body, const Transfo
 }
 
 void PhysicsScene::DestroyBodyObjects(BodyEntry& body) {
-    if (body.Rigid) {
+    if (body.Rigid && body.Rigid->getBroadphaseHandle() == nullptr) {
+        // Never added to Bullet's world (an idle body): nothing there knows it.
+        body.Rigid.reset();
+    } else if (body.Rigid) {
         // The body holds its compound and that the shapes: they leave together.
         Departure d;
         d.Object = std::move(body.Rigid);
@@ -634,18 +637,18 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
         group = KinematicGroup;
         mask = KinematicMask;
     }
+    ++_counts.BodiesBuilt;
+    body.LastWorld = r.getWorldTransform();
+    if (idle) {
+        // Kept out of Bullet's world until it has something solid: nothing steps it, its bounds
+        // are in no broadphase tree, and it leaves by being freed.
+        return;
+    }
     if (body.Children.empty()) {
         group = 0;  // the stand-in meets nothing
         mask = 0;
     }
     _world->addRigidBody(&r, group, mask);
-    ++_counts.BodiesBuilt;
-    body.LastWorld = r.getWorldTransform();
-    if (idle) {
-        // Left asleep, as Bullet leaves what it adds without mass: it neither moves it nor
-        // refreshes its bounds, and PushBodyTransform skips it.
-        return;
-    }
     if (body.Kinematic) {
         r.forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -755,8 +758,13 @@ void PhysicsScene::Refit(BodyEntry& body) {
                                   : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     r.setMassProps(mass, inertia);  // also marks it static (mass 0) or not, as Bullet tells kinematic
     r.updateInertiaTensor();
+    // An idle body enters the world here, finding its pairs as any body added does; one in it
+    // stays, and its pairs are brought in line with its new groups.
+    const bool inWorld = r.getBroadphaseHandle() != nullptr;
+    const int group = kinematic ? KinematicGroup : DynamicGroup;
+    const int mask = kinematic ? KinematicMask : EveryGroup;
     // Bullet moves, and pulls down, only the bodies on this list; addRigidBody appends dynamic ones.
-    if (kinematic != wasKinematic) {
+    if (inWorld && kinematic != wasKinematic) {
         btAlignedObjectArray<btRigidBody*>& moving = _world->getNonStaticRigidBodies();
         if (kinematic) {
             moving.remove(&r);
@@ -764,8 +772,12 @@ void PhysicsScene::Refit(BodyEntry& body) {
             moving.push_back(&r);
         }
     }
-    _world->updateSingleAabb(&r);
-    Regroup(r, kinematic ? KinematicGroup : DynamicGroup, kinematic ? KinematicMask : EveryGroup);
+    if (inWorld) {
+        _world->updateSingleAabb(&r);
+        Regroup(r, group, mask);
+    } else {
+        _world->addRigidBody(&r, group, mask);
+    }
     if (kinematic) {
         // From rest, as a new kinematic body: its next placements give it its velocity.
         r.setLinearVelocity(btVector3(0, 0, 0));

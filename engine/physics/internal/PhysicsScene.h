@@ -9,7 +9,7 @@
 //
 // Bullet objects:
 //   - each RigidBody: one btRigidBody whose compound shape holds the body's solid colliders
-//     (for a kinematic body without solid colliders, an empty compound in no broadphase group);
+//     (for a kinematic body without solid colliders, an empty compound, out of the world);
 //   - each trigger (with or without a body) and each body-less solid collider: a btCollisionObject
 //     of its own that follows its object's transform. Triggers carry CF_NO_CONTACT_RESPONSE.
 // Trigger overlaps are tested by us (a GJK distance test per pair of bounds that overlap), not by
@@ -26,10 +26,10 @@
 // and solid, and a body switched between kinematic and dynamic (or given a new mass, gravity or
 // drag), keep their Bullet objects; flags, mass and broadphase groups change, and the object's
 // pairs are brought in line by PairCache::Regroup. A kinematic body with nothing solid has a
-// Bullet body too, an empty compound that meets nothing, so that a trigger of it turned solid
-// (a finished roll's main volume) joins that compound with its own shape, and the body switches
-// to dynamic in place. A collider that leaves a compound, a body turning dynamic with nothing
-// solid, and a new scale are built again.
+// btRigidBody too, with an empty compound, kept out of Bullet's world (idle), so that a trigger
+// of it turned solid (a finished roll's main volume) joins that compound with its own shape and
+// the same body enters the world as it switches to dynamic. A collider that leaves a compound, a
+// body turning dynamic with nothing solid, and a new scale are built again.
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
