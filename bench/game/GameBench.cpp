@@ -62,6 +62,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -88,6 +89,14 @@ constexpr int FramesBetweenTaps = 8;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// This thread's CPU time in seconds: on a shared machine it leaves out the time other processes
+// had the core, which wall time does not.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 std::filesystem::path SourceContent() {
@@ -857,7 +866,8 @@ BENCHMARK(BM_RollsMoving)
 // "next_level_ms", the call (old level marked for removal, the new one instantiated and
 // constructed); and, as the benchmark's time, the removal of the old level: the end of the next
 // frame, from the Render phase (the last before removal) to the frame's return, which is the
-// teardown of every object of the old level and physics letting its bodies go.
+// teardown of every object of the old level and physics letting its bodies go. The same two as
+// this thread's CPU time: "next_level_cpu_ms" and "removal_cpu_ms".
 void BM_RemoveLevel(benchmark::State& state) {
     Engine::Log::SetLevel(Engine::LogLevel::Warn);
     ScratchDir dir("remove");
@@ -868,22 +878,35 @@ void BM_RemoveLevel(benchmark::State& state) {
     Game& game = *started;
     Gameplay::MainGameplayFactory& factory = *game.Factory();
     Clock::time_point renderPhase;
-    game.World().AddPhaseCallback(Engine::FramePhase::Render, [&] { renderPhase = Clock::now(); });
+    double renderPhaseCpu = 0.0;
+    game.World().AddPhaseCallback(Engine::FramePhase::Render, [&] {
+        renderPhase = Clock::now();
+        renderPhaseCpu = ThreadSeconds();
+    });
     double nextLevel = 0.0;
+    double nextLevelCpu = 0.0;
+    double removalCpu = 0.0;
     for (auto _ : state) {
         const Gameplay::GameController* before = game.Controller();
         game.Assets().WaitForWorker();
         const auto start = Clock::now();
+        const double startCpu = ThreadSeconds();
         factory.NextLevel();
+        nextLevelCpu += ThreadSeconds() - startCpu;
         nextLevel += Seconds(start, Clock::now());
         if (factory.IsBuilding() || game.Controller() == before) {
             state.SkipWithError("NextLevel() did not build the level from the cache at once");
             break;
         }
         game.World().Step(Dt);
+        removalCpu += ThreadSeconds() - renderPhaseCpu;
         state.SetIterationTime(Seconds(renderPhase, Clock::now()));
     }
     state.counters["next_level_ms"] = benchmark::Counter(nextLevel * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["next_level_cpu_ms"] =
+        benchmark::Counter(nextLevelCpu * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["removal_cpu_ms"] =
+        benchmark::Counter(removalCpu * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["rolls"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_RemoveLevel)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);

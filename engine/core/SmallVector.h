@@ -3,10 +3,13 @@
 // components and children are short (most objects of a level have one to four components and at
 // most two children), so keeping them inline saves an allocation per list when a level is built
 // and a free when it goes, and a walk of the hierarchy finds the list where the object is instead
-// of somewhere else on the heap. Past N the elements move to the heap, as a std::vector's would.
+// of somewhere else on the heap. Past N the elements move to a block of the BlockPool (the heap for
+// a large list), as a std::vector's would move to the heap.
 //
 // Iterators are pointers, and, as with std::vector, anything that grows the list or erases from it
 // invalidates them. Not copyable: it holds move-only elements (unique_ptr) where it is used.
+
+#include "engine/core/BlockPool.h"
 
 #include <cassert>
 #include <cstddef>
@@ -20,7 +23,7 @@ namespace Engine {
 template <class T, std::size_t N>
 class SmallVector {
     static_assert(N > 0, "a SmallVector keeps at least one element inline");
-    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the heap part is plain operator new");
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the heap part is a plain pool block");
 
 public:
     SmallVector() = default;
@@ -29,7 +32,7 @@ public:
     ~SmallVector() {
         clear();
         if (!IsInline()) {
-            ::operator delete(_data);
+            Internal::FreeBlock(_data, _capacity * sizeof(T));
         }
     }
 
@@ -69,7 +72,7 @@ public:
             return *at;
         }
         // The new element first, while args may still name an element of the old storage.
-        T* grown = static_cast<T*>(::operator new(2 * _capacity * sizeof(T)));
+        T* grown = static_cast<T*>(Internal::AllocateBlock(2 * _capacity * sizeof(T)));
         T* at = new (grown + _size) T(std::forward<Args>(args)...);
         MoveTo(grown, 2 * _capacity);
         ++_size;
@@ -123,7 +126,7 @@ private:
     bool IsInline() const { return _data == reinterpret_cast<const T*>(_inline); }
 
     void Grow(std::size_t capacity) {
-        MoveTo(static_cast<T*>(::operator new(capacity * sizeof(T))), capacity);
+        MoveTo(static_cast<T*>(Internal::AllocateBlock(capacity * sizeof(T))), capacity);
     }
 
     // Moves the elements to storage of that capacity, which the list owns from then on.
@@ -133,7 +136,7 @@ private:
             std::destroy_at(_data + i);
         }
         if (!IsInline()) {
-            ::operator delete(_data);
+            Internal::FreeBlock(_data, _capacity * sizeof(T));
         }
         _data = storage;
         _capacity = static_cast<std::uint32_t>(capacity);

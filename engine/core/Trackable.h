@@ -6,8 +6,12 @@
 // trackable is deleted its slot's generation moves on, so every Ref still naming the old generation
 // reads as empty. Checking a Ref is one array load and one compare.
 
+#include "engine/core/BlockPool.h"
+
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace Engine {
 
@@ -26,6 +30,16 @@ public:
     virtual ~Trackable();
 
     Handle GetHandle() const { return _handle; }
+
+    // Scene objects and components come and go by the level: their memory is pooled (BlockPool).
+    static void* operator new(std::size_t size) { return Internal::AllocateBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Internal::FreeBlock(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
 protected:
     Trackable();

@@ -22,6 +22,10 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
     return world.AddModule(std::make_unique<PhysicsWorld>(world));
 }
 
+const PhysicsCounts& PhysicsWorld::Counts() const {
+    return _scene->Counts();
+}
+
 Vec3 PhysicsWorld::Gravity() const {
     return _scene->Gravity();
 }

@@ -44,6 +44,18 @@ struct RaycastHit {
     float Distance = 0.0f;
 };
 
+// How the physics world kept Bullet in step with the scene, counted since it was made.
+struct PhysicsCounts {
+    // btRigidBody objects made (every body gets one when it is built, and again when rebuilt).
+    std::uint64_t BodiesBuilt = 0;
+    // Bodies switched in place: kinematic to dynamic or back, or their solid colliders changed.
+    std::uint64_t BodiesRefitted = 0;
+    // Triggers of a body turned solid that joined its compound in place, and how many of those
+    // brought the shape they had (the others had changed scale since it was made).
+    std::uint64_t CollidersJoined = 0;
+    std::uint64_t ShapesKept = 0;
+};
+
 class PhysicsWorld {
 public:
     // Every layer except IgnoreRaycastLayer.
@@ -80,6 +92,7 @@ public:
     void Simulate(float dt);
     // Steps simulated so far.
     std::uint64_t StepCount() const { return _stepCount; }
+    const PhysicsCounts& Counts() const;
 
 private:
     friend class Collider;

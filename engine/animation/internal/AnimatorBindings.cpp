@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace Engine::Internal {
 
@@ -31,9 +34,17 @@ int AxisOf(AnimatedProperty p, AnimatedProperty first) {
     return static_cast<int>(p) - static_cast<int>(first);
 }
 
+// A layer's lists as binding finds them, before they are packed into a BoundLayer.
+struct Lists {
+    std::vector<BoundSlot> Slots;
+    std::vector<BoundChannel> Channels;
+    std::vector<int> FloatChannels;
+    std::vector<StateCurve> Curves;
+};
+
 class Binder {
 public:
-    Binder(BoundLayer& out, SceneObject& root, const ComponentRegistry& registry, const std::string& owner)
+    Binder(Lists& out, SceneObject& root, const ComponentRegistry& registry, const std::string& owner)
         : _out(out), _root(root), _registry(registry), _owner(owner) {}
 
     // The channel that drives binding, made on first use; -1 if its target cannot be found.
@@ -47,7 +58,7 @@ public:
         if (binding.Property == AnimatedProperty::ComponentFloat) {
             return FloatChannel(*object, binding, clip);
         }
-        BoundSlot& slot = SlotFor(*object, binding.Path);
+        BoundSlot& slot = SlotFor(*object);
         const Transform& t = object->GetTransform();
         using P = AnimatedProperty;
         const P p = binding.Property;
@@ -95,7 +106,7 @@ public:
     }
 
 private:
-    BoundSlot& SlotFor(SceneObject& object, const std::string& path) {
+    BoundSlot& SlotFor(SceneObject& object) {
         for (BoundSlot& s : _out.Slots) {
             if (s.Object.Unchecked() == &object) {
                 return s;
@@ -103,7 +114,6 @@ private:
         }
         BoundSlot& s = _out.Slots.emplace_back();
         s.Object = &object;
-        s.Path = path;
         return s;
     }
 
@@ -147,14 +157,59 @@ private:
         return index;
     }
 
-    BoundLayer& _out;
+    Lists& _out;
     SceneObject& _root;
     const ComponentRegistry& _registry;
     const std::string& _owner;
 };
 
-void Sample(const BoundLayer& bound, int state, float clipTime, std::vector<float>& out) {
-    out.resize(bound.Channels.size());
+// The lists in one allocation, each at its alignment, and the two poses' scratch after them.
+BoundLayer Pack(const Lists& lists) {
+    static_assert(std::is_trivially_destructible_v<BoundSlot> &&
+                      std::is_trivially_destructible_v<BoundChannel> &&
+                      std::is_trivially_destructible_v<StateCurve>,
+                  "a packed layer is freed without destroying its elements");
+    static_assert(alignof(BoundSlot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+                      alignof(BoundChannel) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+                  "the storage is a plain new[] of bytes");
+    std::size_t size = 0;
+    auto room = [&size](std::size_t align, std::size_t bytes) {
+        size = (size + align - 1) / align * align;
+        const std::size_t at = size;
+        size += bytes;
+        return at;
+    };
+    const std::size_t channels = lists.Channels.size();
+    const std::size_t slotsAt = room(alignof(BoundSlot), lists.Slots.size() * sizeof(BoundSlot));
+    const std::size_t channelsAt = room(alignof(BoundChannel), channels * sizeof(BoundChannel));
+    const std::size_t floatsAt = room(alignof(int), lists.FloatChannels.size() * sizeof(int));
+    const std::size_t curvesAt = room(alignof(StateCurve), lists.Curves.size() * sizeof(StateCurve));
+    const std::size_t posesAt = room(alignof(float), 2 * channels * sizeof(float));
+
+    BoundLayer out;
+    if (size == 0) {
+        return out;
+    }
+    out.Storage.reset(new std::byte[size]);
+    std::byte* base = out.Storage.get();
+    auto place = [base](const auto& list, std::size_t at) {
+        using T = typename std::decay_t<decltype(list)>::value_type;
+        T* first = reinterpret_cast<T*>(base + at);
+        std::uninitialized_copy(list.begin(), list.end(), first);
+        return std::span<T>(first, list.size());
+    };
+    out.Slots = place(lists.Slots, slotsAt);
+    out.Channels = place(lists.Channels, channelsAt);
+    out.FloatChannels = place(lists.FloatChannels, floatsAt);
+    out.Curves = place(lists.Curves, curvesAt);
+    auto* poses = reinterpret_cast<float*>(base + posesAt);
+    std::uninitialized_fill_n(poses, 2 * channels, 0.0f);
+    out.A = std::span<float>(poses, channels);
+    out.B = std::span<float>(poses + channels, channels);
+    return out;
+}
+
+void Sample(const BoundLayer& bound, int state, float clipTime, std::span<float> out) {
     for (std::size_t i = 0; i < bound.Channels.size(); ++i) {
         out[i] = bound.Channels[i].Default;
     }
@@ -165,7 +220,7 @@ void Sample(const BoundLayer& bound, int state, float clipTime, std::vector<floa
     }
 }
 
-Quat RotationOf(const BoundSlot& slot, const std::vector<float>& v) {
+Quat RotationOf(const BoundSlot& slot, std::span<const float> v) {
     auto at = [&](std::size_t i) { return v[static_cast<std::size_t>(slot.Rotation[i])]; };
     if (!slot.RotationIsQuat) {
         return EulerToQuat(Vec3(at(0), at(1), at(2)));
@@ -179,7 +234,7 @@ Quat RotationOf(const BoundSlot& slot, const std::vector<float>& v) {
 
 BoundLayer BindLayer(const AnimationController& controller, int layer, SceneObject& root,
                      const ComponentRegistry& registry, const std::string& owner) {
-    BoundLayer out;
+    Lists out;
     Binder binder(out, root, registry, owner);
     const AnimatorLayer& l = controller.Layers()[static_cast<std::size_t>(layer)];
     for (std::size_t s = 0; s < l.States.size(); ++s) {
@@ -194,7 +249,7 @@ BoundLayer BindLayer(const AnimationController& controller, int layer, SceneObje
             }
         }
     }
-    return out;
+    return Pack(out);
 }
 
 void WriteLayerPose(BoundLayer& bound, int state, float clipTime, int next, float nextClipTime, float weight,
@@ -203,14 +258,15 @@ void WriteLayerPose(BoundLayer& bound, int state, float clipTime, int next, floa
         return;
     }
     const bool blend = next >= 0;
-    if (resample || bound.A.size() != bound.Channels.size()) {
+    if (resample || !bound.Sampled) {
+        bound.Sampled = true;
         Sample(bound, state, clipTime, bound.A);
         if (blend) {
             Sample(bound, next, nextClipTime, bound.B);
         }
     }
-    const std::vector<float>& a = bound.A;
-    const std::vector<float>& b = bound.B;
+    const std::span<const float> a = bound.A;
+    const std::span<const float> b = bound.B;
     auto value = [&](int channel) {
         const auto i = static_cast<std::size_t>(channel);
         return blend ? a[i] + (b[i] - a[i]) * weight : a[i];

@@ -9,9 +9,11 @@
 #include "engine/core/SceneObject.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace Engine::Internal {
 
@@ -27,7 +29,6 @@ struct BoundChannel {
 // One object a layer animates, with the channels of its transform and active flag (-1: not animated).
 struct BoundSlot {
     Ref<SceneObject> Object;
-    std::string Path;
     std::array<int, 3> Position{-1, -1, -1};
     std::array<int, 3> Scale{-1, -1, -1};
     // Euler x, y, z or quaternion x, y, z, w; a rotation is always animated as a whole.
@@ -45,15 +46,17 @@ struct StateCurve {
     const Curve* Values = nullptr;  // owned by the controller's clip, which the animator keeps alive
 };
 
+// Every list of a bound layer lives in one allocation: their sizes are all known once the layer
+// is bound, and a level of a thousand rolls binds and frees a thousand layers.
 struct BoundLayer {
-    std::vector<BoundSlot> Slots;
-    std::vector<BoundChannel> Channels;
-    std::vector<int> FloatChannels;
-    // Every state's curves in one list, by state: one allocation per animator rather than one per
-    // state, which a level of a thousand rolls makes and frees a thousand times.
-    std::vector<StateCurve> Curves;
-    std::vector<float> A;  // scratch: source pose
-    std::vector<float> B;  // scratch: destination pose while blending
+    std::span<BoundSlot> Slots;
+    std::span<const BoundChannel> Channels;
+    std::span<const int> FloatChannels;
+    std::span<const StateCurve> Curves;  // every state's curves, by state
+    std::span<float> A;                  // scratch: source pose
+    std::span<float> B;                  // scratch: destination pose while blending
+    bool Sampled = false;                // A holds a pose
+    std::unique_ptr<std::byte[]> Storage;
 };
 
 // Binds every curve of every state of layer against root's hierarchy. Curves whose target is missing

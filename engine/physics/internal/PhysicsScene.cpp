@@ -301,10 +301,16 @@ void PhysicsScene::Sync() {
                     continue;
                 }
                 BodyEntry* body = ResolveBody(*e->Owner);
+                RigidBody* owner = body != nullptr ? body->Owner : nullptr;
                 const bool child = body != nullptr && !e->Owner->IsTrigger();
-                const bool same = child ? e->Mode == Built::Child && e->Body == body
-                                        : e->Mode == Built::StandAlone &&
-                                              e->AttachedBody == (body != nullptr ? body->Owner : nullptr);
+                bool same = child ? e->Mode == Built::Child && e->Body == body
+                                  : e->Mode == Built::StandAlone && e->AttachedBody == owner;
+                if (e->Switched) {
+                    // Still built as it was before its switch: it stays where it is if it still
+                    // belongs there, and the switch decides the rest.
+                    same = e->Mode == Built::Child ? e->Body == body
+                                                   : e->Mode == Built::StandAlone && e->AttachedBody == owner;
+                }
                 e->Dirty = !same;
             }
         }
@@ -335,7 +341,7 @@ void PhysicsScene::Sync() {
         for (auto& b : _bodies) {
             if (b->Dirty) {
                 RebuildBody(*b);
-            } else if (b->Switched) {
+            } else if (b->Switched || b->Grown) {
                 ApplySettings(*b);
             }
         }
@@ -429,9 +435,10 @@ void PhysicsScene::TearDown(ColliderEntry& entry) {
         Depart(std::move(d));
     } else if (entry.Mode == Built::Child && entry.Body != nullptr) {
         // The compound keeps its child shapes until the body is rebuilt at the next Sync; no query
-        // runs before that.
+        // runs before that. A shape that joined in place and was not taken yet is in no compound.
         std::erase(entry.Body->Children, &entry);
         entry.Body->Dirty = true;
+        entry.Shape.reset();
         _structureDirty = true;
     }
     entry.Mode = Built::Nothing;
@@ -476,13 +483,40 @@ bool PhysicsScene::SwitchInPlace(ColliderEntry& entry) {
         return true;  // switched there and back
     }
     if (entry.AttachedBody != nullptr) {
-        return false;  // a body's solid colliders are parts of its compound
+        // A body's solid colliders are parts of its compound; one that was its trigger joins it.
+        return !trigger && JoinBody(entry);
     }
     const int flags = object.getCollisionFlags();
     object.setCollisionFlags(trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                                      : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
     Regroup(object, trigger ? TriggerGroup : StaticGroup, trigger ? EveryGroup : StaticMask);
     entry.Moved = _generation;
+    return true;
+}
+
+bool PhysicsScene::JoinBody(ColliderEntry& entry) {
+    BodyEntry& body = *_bodies[static_cast<std::size_t>(entry.AttachedBody->_slot)];
+    if (body.Dirty || !body.Rigid || !body.Compound) {
+        return false;
+    }
+    // Its pairs as a trigger end with its object; the body's own are brought in line when it
+    // takes the shape (Refit). The shape goes along unless the scale moved since it was made.
+    Departure d;
+    d.Object = std::move(entry.Object);
+    const Vec3 scale = entry.Owner->GetTransform().LossyScale();
+    if (scale != entry.Scale) {
+        d.Shape = std::move(entry.Shape);
+        entry.Shape = MakeShape(entry.Owner->Shape(), scale);
+        entry.Scale = scale;
+    } else {
+        ++_counts.ShapesKept;
+    }
+    Depart(std::move(d));
+    ++_counts.CollidersJoined;
+    entry.Mode = Built::Child;
+    entry.Body = &body;
+    body.Children.push_back(&entry);
+    body.Grown = true;
     return true;
 }
 
@@ -517,7 +551,10 @@ btTransform PhysicsScene::CentreOfColliders(const BodyEntry& body, const Transfo
 }
 
 void PhysicsScene::DestroyBodyObjects(BodyEntry& body) {
-    if (body.Rigid) {
+    if (body.Rigid && body.Rigid->getBroadphaseHandle() == nullptr) {
+        // Never added to Bullet's world (an idle body): nothing there knows it.
+        body.Rigid.reset();
+    } else if (body.Rigid) {
         // The body holds its compound and that the shapes: they leave together.
         Departure d;
         d.Object = std::move(body.Rigid);
@@ -540,21 +577,30 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
     body.Scale = t.LossyScale();
     body.Kinematic = rb._isKinematic;
     body.Moved = _generation;
+    body.Grown = false;
     rb._velocityChanged = false;
-    if (body.Kinematic && body.Children.empty()) {
-        return;  // nothing to push and nothing to fall: its triggers stand alone
-    }
+    // Nothing to push and nothing to fall: an empty compound that meets nothing, for its triggers
+    // to join when they turn solid.
+    const bool idle = body.Kinematic && body.Children.empty();
 
     body.CentreOfMass = btTransform::getIdentity();
     btCollisionShape* shape = _placeholder.get();
-    if (!body.Children.empty()) {
+    if (idle) {
+        body.Compound = std::make_unique<btCompoundShape>();
+        shape = body.Compound.get();
+    } else if (!body.Children.empty()) {
         for (ColliderEntry* child : body.Children) {
             const Collider& c = *child->Owner;
             const Transform& ct = c.GetTransform();
-            child->Scale = ct.LossyScale();
+            const Vec3 scale = ct.LossyScale();
             child->RelativeStamp = ct.ChangeStamp() - body.Stamp;
             child->Moved = _generation;
-            body.Shapes.push_back(MakeShape(c.Shape(), child->Scale));
+            // A collider that joined in place brings its shape, if made at this scale.
+            if (!child->Shape || scale != child->Scale) {
+                child->Shape = MakeShape(c.Shape(), scale);
+            }
+            child->Scale = scale;
+            body.Shapes.push_back(std::move(child->Shape));
         }
         if (!body.Kinematic) {
             body.CentreOfMass = CentreOfColliders(body, t);
@@ -591,12 +637,18 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
         group = KinematicGroup;
         mask = KinematicMask;
     }
+    ++_counts.BodiesBuilt;
+    body.LastWorld = r.getWorldTransform();
+    if (idle) {
+        // Kept out of Bullet's world until it has something solid: nothing steps it, its bounds
+        // are in no broadphase tree, and it leaves by being freed.
+        return;
+    }
     if (body.Children.empty()) {
         group = 0;  // the stand-in meets nothing
         mask = 0;
     }
     _world->addRigidBody(&r, group, mask);
-    body.LastWorld = r.getWorldTransform();
     if (body.Kinematic) {
         r.forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -608,12 +660,27 @@ void PhysicsScene::RebuildBody(BodyEntry& body) {
     }
 }
 
+namespace {
+
+// A kinematic body with nothing solid: in the world, in no group, asleep.
+bool IsIdle(const PhysicsScene::BodyEntry& body) {
+    return body.Kinematic && body.Compound && body.Compound->getNumChildShapes() == 0;
+}
+
+}  // namespace
+
 void PhysicsScene::ApplySettings(BodyEntry& body) {
     body.Switched = false;
+    const bool grown = body.Grown;
+    body.Grown = false;
     RigidBody& rb = *body.Owner;
-    // Only a new shape needs a new Bullet body: a kinematic body with nothing solid has none, and a
-    // scale that moved makes new shapes.
-    bool rebuild = !body.Rigid || (rb._isKinematic && body.Children.empty()) ||
+    if (IsIdle(body)) {
+        // Nothing of it has a size yet: the scale its colliders will have is what counts.
+        body.Scale = rb.GetTransform().LossyScale();
+    }
+    // Only a new shape needs a new Bullet body: a body with nothing solid is an empty compound
+    // while kinematic and the stand-in while dynamic, and a scale that moved makes new shapes.
+    bool rebuild = !body.Rigid || (body.Children.empty() && rb._isKinematic != body.Kinematic) ||
                    ScaleChanged(rb.GetTransform().LossyScale(), body.Scale);
     for (const ColliderEntry* child : body.Children) {
         rebuild = rebuild || ScaleChanged(child->Owner->GetTransform().LossyScale(), child->Scale);
@@ -622,12 +689,24 @@ void PhysicsScene::ApplySettings(BodyEntry& body) {
         RebuildBody(body);
         return;
     }
+    if (IsIdle(body) && body.Children.empty()) {
+        return;  // idle, and staying so: it meets nothing, so nothing else of it counts yet
+    }
     btRigidBody& r = *body.Rigid;
     r.setDamping(std::clamp(rb._drag, 0.0f, 1.0f), std::clamp(rb._angularDrag, 0.0f, 1.0f));
     r.setFlags(rb._useGravity ? r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                               : r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    if (rb._isKinematic != body.Kinematic) {
-        SwitchKinematic(body);
+    if (grown) {
+        // The colliders that joined take their place at the end of the compound, in the order
+        // they joined; Refit puts every child where it stands in the body's frame.
+        for (std::size_t i = body.Shapes.size(); i < body.Children.size(); ++i) {
+            ColliderEntry& child = *body.Children[i];
+            body.Shapes.push_back(std::move(child.Shape));
+            body.Compound->addChildShape(btTransform::getIdentity(), body.Shapes.back().get());
+        }
+    }
+    if (grown || rb._isKinematic != body.Kinematic) {
+        Refit(body);
     } else if (!body.Kinematic) {
         const float mass = std::max(rb._mass, RigidBody::MinimumMass);
         btVector3 inertia(0, 0, 0);
@@ -641,14 +720,17 @@ void PhysicsScene::ApplySettings(BodyEntry& body) {
     }
 }
 
-void PhysicsScene::SwitchKinematic(BodyEntry& body) {
+void PhysicsScene::Refit(BodyEntry& body) {
     RigidBody& rb = *body.Owner;
     btRigidBody& r = *body.Rigid;
     const Transform& t = rb.GetTransform();
     const bool kinematic = rb._isKinematic;
+    const bool wasKinematic = body.Kinematic;
     body.Kinematic = kinematic;
     body.Stamp = t.ChangeStamp();
+    body.Scale = t.LossyScale();
     body.Moved = _generation;
+    ++_counts.BodiesRefitted;
     // The body's frame moves to the centre of its colliders as they stand now (or back to the
     // object's origin), and its colliders are placed in the new frame, as a new body's would be.
     body.CentreOfMass = kinematic ? btTransform::getIdentity() : CentreOfColliders(body, t);
@@ -676,15 +758,26 @@ void PhysicsScene::SwitchKinematic(BodyEntry& body) {
                                   : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     r.setMassProps(mass, inertia);  // also marks it static (mass 0) or not, as Bullet tells kinematic
     r.updateInertiaTensor();
+    // An idle body enters the world here, finding its pairs as any body added does; one in it
+    // stays, and its pairs are brought in line with its new groups.
+    const bool inWorld = r.getBroadphaseHandle() != nullptr;
+    const int group = kinematic ? KinematicGroup : DynamicGroup;
+    const int mask = kinematic ? KinematicMask : EveryGroup;
     // Bullet moves, and pulls down, only the bodies on this list; addRigidBody appends dynamic ones.
-    btAlignedObjectArray<btRigidBody*>& moving = _world->getNonStaticRigidBodies();
-    if (kinematic) {
-        moving.remove(&r);
-    } else {
-        moving.push_back(&r);
+    if (inWorld && kinematic != wasKinematic) {
+        btAlignedObjectArray<btRigidBody*>& moving = _world->getNonStaticRigidBodies();
+        if (kinematic) {
+            moving.remove(&r);
+        } else {
+            moving.push_back(&r);
+        }
     }
-    _world->updateSingleAabb(&r);
-    Regroup(r, kinematic ? KinematicGroup : DynamicGroup, kinematic ? KinematicMask : EveryGroup);
+    if (inWorld) {
+        _world->updateSingleAabb(&r);
+        Regroup(r, group, mask);
+    } else {
+        _world->addRigidBody(&r, group, mask);
+    }
     if (kinematic) {
         // From rest, as a new kinematic body: its next placements give it its velocity.
         r.setLinearVelocity(btVector3(0, 0, 0));
@@ -701,6 +794,12 @@ void PhysicsScene::SwitchKinematic(BodyEntry& body) {
 
 void PhysicsScene::PushBodyTransform(BodyEntry& body) {
     RigidBody& rb = *body.Owner;
+    if (IsIdle(body)) {
+        // It meets nothing: where it stands is taken when it gets something solid.
+        rb._velocityChanged = false;
+        rb._pendingForce = Vec3(0.0f);
+        return;
+    }
     const Transform& t = rb.GetTransform();
     const std::uint64_t stamp = t.ChangeStamp();
     if (stamp != body.Stamp) {
@@ -788,7 +887,7 @@ void PhysicsScene::PushStandAloneTransform(ColliderEntry& entry) {
 
 void PhysicsScene::WriteBack() {
     for (auto& body : _bodies) {
-        if (!body->Rigid) {
+        if (!body->Rigid || IsIdle(*body)) {
             continue;
         }
         RigidBody& rb = *body->Owner;

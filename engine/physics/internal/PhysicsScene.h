@@ -9,7 +9,7 @@
 //
 // Bullet objects:
 //   - each RigidBody: one btRigidBody whose compound shape holds the body's solid colliders
-//     (none for a kinematic body without solid colliders: it has nothing to push);
+//     (for a kinematic body without solid colliders, an empty compound, out of the world);
 //   - each trigger (with or without a body) and each body-less solid collider: a btCollisionObject
 //     of its own that follows its object's transform. Triggers carry CF_NO_CONTACT_RESPONSE.
 // Trigger overlaps are tested by us (a GJK distance test per pair of bounds that overlap), not by
@@ -25,8 +25,11 @@
 // Switches happen in place where the shape stays: a body-less collider switched between trigger
 // and solid, and a body switched between kinematic and dynamic (or given a new mass, gravity or
 // drag), keep their Bullet objects; flags, mass and broadphase groups change, and the object's
-// pairs are brought in line by PairCache::Regroup. A collider that joins or leaves a compound, and
-// a body that gains or loses its Bullet body, are built again.
+// pairs are brought in line by PairCache::Regroup. A kinematic body with nothing solid has a
+// btRigidBody too, with an empty compound, kept out of Bullet's world (idle), so that a trigger
+// of it turned solid (a finished roll's main volume) joins that compound with its own shape and
+// the same body enters the world as it switches to dynamic. A collider that leaves a compound, a
+// body turning dynamic with nothing solid, and a new scale are built again.
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -77,6 +80,7 @@ public:
     // Trigger pairs of the last step tested again, and answered from the last answer.
     std::size_t OverlapTests() const { return _overlapTests; }
     std::size_t OverlapsReused() const { return _overlapsReused; }
+    const PhysicsCounts& Counts() const { return _counts; }
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                                       bool hitTriggers);
 
@@ -91,7 +95,7 @@ public:
         Built Mode = Built::Nothing;
         RigidBody* AttachedBody = nullptr;  // as resolved when built
         BodyEntry* Body = nullptr;          // Child: the body whose compound holds this one
-        // StandAlone
+        // StandAlone; for a Child that joined its body in place, its shape until the body takes it.
         std::unique_ptr<btCollisionShape> Shape;
         std::unique_ptr<btCollisionObject> Object;
         std::uint64_t Stamp = 0;
@@ -105,7 +109,8 @@ public:
     struct BodyEntry {
         RigidBody* Owner = nullptr;
         bool Dirty = true;
-        bool Switched = false;                 // settings changed since the last Sync
+        bool Switched = false;  // settings changed since the last Sync
+        bool Grown = false;     // colliders joined Children in place since the last Sync, shapes and all
         std::vector<ColliderEntry*> Children;  // in compound order
         std::vector<std::unique_ptr<btCollisionShape>> Shapes;
         std::unique_ptr<btCompoundShape> Compound;
@@ -144,14 +149,20 @@ private:
     BodyEntry* ResolveBody(const Collider& collider) const;
     void TearDown(ColliderEntry& entry);
     void BuildStandAlone(ColliderEntry& entry);
-    // A switch of trigger made in place; false when it needs the collider built again (it joins
-    // or leaves a body's compound).
+    // A switch of trigger made in place; false when it needs the collider built again (it leaves
+    // a body's compound, or joins one that has no compound).
     bool SwitchInPlace(ColliderEntry& entry);
+    // A trigger of a body turned solid: its own object leaves, its shape goes to the body's
+    // compound at the body's turn in Sync. False when the body has no compound to take it.
+    bool JoinBody(ColliderEntry& entry);
     void RebuildBody(BodyEntry& body);
-    // The body's settings applied to its Bullet body in place, or the body rebuilt when it gains
-    // or loses its Bullet body (a kinematic body with nothing solid has none) or its scale moved.
+    // The body's settings and the colliders that joined it applied to its Bullet body in place,
+    // or the body rebuilt when it needs another shape: a scale moved, or it turns dynamic with
+    // nothing solid (it falls as the stand-in) or back.
     void ApplySettings(BodyEntry& body);
-    void SwitchKinematic(BodyEntry& body);
+    // The body's frame, children, mass and groups made over for its kinematic flag and its
+    // colliders as they are now, keeping its btRigidBody and compound.
+    void Refit(BodyEntry& body);
     void Regroup(btCollisionObject& object, int group, int mask);
     // The Bullet body's world placement for the object's current world placement.
     static btTransform BodyWorldOf(const BodyEntry& body, const Transform& t);
@@ -219,6 +230,7 @@ private:
     std::unordered_map<std::uint64_t, bool> _nextOverlaps;
     std::size_t _overlapTests = 0;
     std::size_t _overlapsReused = 0;
+    PhysicsCounts _counts;
 
     // Pairs of bounds with a trigger in them, from this step's dispatch; the Bullet pair stays
     // where it is until CollectPairs (nothing adds or removes pairs in between).

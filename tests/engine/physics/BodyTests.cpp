@@ -182,6 +182,87 @@ TEST(Bodies, AKinematicBodyTurnedDynamicStandsOnWhatItLayOn) {
     EXPECT_NEAR(roll.GetTransform().Position().y, 0.5f, 0.02f);
 }
 
+// A finished roll as the game makes it: kinematic, its main volume a trigger on a child object,
+// lying on the table and reaching into a trigger zone. The volume turns solid and the body
+// dynamic in one frame: the body keeps its Bullet body, the volume's shape joins it, and from the
+// first step it stands on the table, ends its trigger pair with the table and keeps the zone's.
+struct FinishingRoll {
+    Testing::TestWorld Tw = MakeWorld();
+    Engine::SceneObject& Roll;
+    Engine::SceneObject& Paper;
+    Engine::RigidBody& Body;
+    Engine::CylinderCollider& Volume;
+    TriggerLog& Log;
+
+    FinishingRoll()
+        : Roll((Table(Tw.World()), Tw->CreateObject("Roll"))),
+          Paper(Roll.CreateChild("Model").CreateChild("Paper")),
+          Body(Roll.AddComponent<Engine::RigidBody>()),
+          Volume(Paper.AddComponent<Engine::CylinderCollider>()),
+          Log(Paper.AddComponent<TriggerLog>()) {
+        Roll.GetTransform().SetPosition({0, 0.5f, 0});
+        Body.SetIsKinematic(true);
+        Volume.SetDirection(0);
+        Volume.SetHeight(1.0f);
+        Volume.SetIsTrigger(true);
+        Box(Tw.World(), "Zone", {0, 0.5f, 0.6f}, {2, 1, 0.5f}, true);
+    }
+    const Engine::PhysicsCounts& Counts() { return Engine::PhysicsWorld::Of(Tw.World()).Counts(); }
+    void Finish() {
+        Volume.SetIsTrigger(false);
+        Body.SetIsKinematic(false);
+    }
+};
+
+TEST(Bodies, AFinishedRollsVolumeJoinsItsBodyInPlaceAndCollidesFromTheFirstStep) {
+    FinishingRoll scene;
+    scene.Tw.Step(3);
+    ASSERT_EQ(scene.Log.Count("Stay:Table"), 3);
+    ASSERT_EQ(scene.Log.Count("Stay:Zone"), 3);
+    const Engine::PhysicsCounts before = scene.Counts();
+    scene.Log.Lines.clear();
+
+    scene.Finish();
+    scene.Tw.Step();
+    const Engine::PhysicsCounts& after = scene.Counts();
+    EXPECT_EQ(after.BodiesBuilt, before.BodiesBuilt) << "the body kept its Bullet body";
+    EXPECT_EQ(after.BodiesRefitted, before.BodiesRefitted + 1);
+    EXPECT_EQ(after.CollidersJoined, before.CollidersJoined + 1);
+    EXPECT_EQ(after.ShapesKept, before.ShapesKept + 1) << "the volume brought its shape";
+    EXPECT_EQ(scene.Log.Lines, (std::vector<std::string>{"Exit:Table", "Stay:Zone"}))
+        << "solid against the table from the first step; the zone still hears it";
+    // Falling freely, one step makes -0.196; the table's contact already takes most of that.
+    EXPECT_GT(scene.Body.Velocity().y, -0.15f) << "held up by the table in its first step";
+
+    // Pushed out of the zone, it leaves it once and lands on the table, never in it.
+    scene.Body.AddForce({0, 0, -1}, Engine::ForceMode::Impulse);
+    float lowest = 10.0f;
+    for (int i = 0; i < 100; ++i) {
+        scene.Tw.Step();
+        lowest = std::min(lowest, scene.Roll.GetTransform().Position().y);
+    }
+    EXPECT_EQ(scene.Log.Count("Exit:Zone"), 1);
+    EXPECT_EQ(scene.Log.Count("Stay:Table") + scene.Log.Count("Enter:Table"), 0);
+    EXPECT_GT(lowest, 0.45f);
+    EXPECT_LT(scene.Roll.GetTransform().Position().z, -0.3f);
+    EXPECT_EQ(scene.Counts().BodiesBuilt, before.BodiesBuilt);
+}
+
+// The animation's last frame may leave the volume at a new scale after the last step placed it:
+// it joins at that scale, with a shape made for it, and the body rests on the smaller roll.
+TEST(Bodies, AVolumeRescaledJustBeforeItJoinsItsBodyJoinsAtItsNewSize) {
+    FinishingRoll scene;
+    scene.Tw.Step(3);
+    const Engine::PhysicsCounts before = scene.Counts();
+    scene.Paper.GetTransform().SetLocalScale({1, 0.5f, 0.5f});  // radius 0.25
+    scene.Finish();
+    scene.Tw.StepSeconds(1.5f);
+    EXPECT_EQ(scene.Counts().BodiesBuilt, before.BodiesBuilt);
+    EXPECT_EQ(scene.Counts().CollidersJoined, before.CollidersJoined + 1);
+    EXPECT_EQ(scene.Counts().ShapesKept, before.ShapesKept);
+    EXPECT_NEAR(scene.Roll.GetTransform().Position().y, 0.25f, 0.02f) << "lying on the table at its new size";
+}
+
 TEST(Bodies, ForcesImpulsesAndGravitySwitch) {
     auto tw = MakeWorld();
     Engine::SceneObject& o = tw->CreateObject("Puck");
