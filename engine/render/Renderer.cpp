@@ -182,11 +182,18 @@ void Renderer::Render(int width, int height) {
     if (_stats.SceneCovered && !drawForHold) {
         _frame.HasCamera = false;
     } else if (camera != nullptr) {
-        _holdDrawn = _hold;
         CameraView view = camera->View();
         view.Width = static_cast<float>(width);
         view.Height = static_cast<float>(height);
         _frame.ViewProjection = CameraMath::ProjectionMatrix(view) * CameraMath::ViewMatrix(view);
+        // A hold shows the scene as its camera saw it: a camera that moves begins the hold anew, so
+        // a camera move under a fade is drawn frame by frame.
+        if (_hold != 0 && _holdDrawn == _hold && _frame.ViewProjection != _holdView) {
+            _hold = ++_lastHold;
+        }
+        _holdDrawn = _hold;
+        _holdView = _frame.ViewProjection;
+        _frame.HoldScene = _hold;
         CollectMeshes(view);
         SortTransparent();
         CollectShadowMap();

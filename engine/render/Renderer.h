@@ -96,7 +96,8 @@ public:
     // hold's first frame, whatever moves in it (RenderFrame::HoldScene). For a fading overlay over
     // most of the screen, under which a still costs a fraction of a drawn scene; the overlay is
     // drawn every frame as ever. A hold begun while the overlay covers the screen draws the scene
-    // once under it, so the frames that uncover it draw no scene.
+    // once under it, so the frames that uncover it draw no scene. A camera that moves during a
+    // hold begins it anew: the scene is drawn again from where the camera is.
     void HoldScene() { _hold = ++_lastHold; }
     void ReleaseScene() { _hold = 0; }
     bool SceneHeld() const { return _hold != 0; }
@@ -135,6 +136,7 @@ private:
     std::uint64_t _hold = 0;       // the hold in force, 0: none
     std::uint64_t _lastHold = 0;   // the last hold begun
     std::uint64_t _holdDrawn = 0;  // the last hold whose scene was handed to the backend
+    Mat4 _holdView{1.0f};          // the camera of the last frame handed to the backend
     bool _warnedNoCamera = false;
     const RenderSettings* _settings = nullptr;  // this frame's, while it is built
     RenderFrame _frame;

@@ -57,18 +57,20 @@ Engine::Routine LoadingCurtain::DoFade(float value) {
     curtain().SetCatchesTouches(value == 1.0f);
     _pastTime = 0.0f;
     _startAlpha = curtain().Alpha();
-    // What the curtain fades over is shown as a still: a fade frame costs the overlay, not the
-    // scene. A fade-out's still is drawn under the curtain on this first step, while it is still
-    // opaque. A touch during a fade-out lets go of it, so that what the touch starts is seen at once.
-    // A curtain that stays opaque hides everything: nothing to hold.
-    bool holding = _startAlpha < 1.0f || value < 1.0f;
+    // What the curtain fades over is shown as a still, so that a fade frame costs the overlay and
+    // not the scene. A fade-out from the opaque curtain (a level just built under it) holds from
+    // this first step, where its still is drawn under the curtain, until its end or the first
+    // touch, so that what the touch starts is seen at once. A fade-in holds once the curtain hides
+    // half of the scene: what moves in the open (the win's confetti) is seen moving until then.
+    const bool fadeIn = value >= 1.0f;
+    bool holding = !fadeIn && _startAlpha >= 1.0f;
     if (holding) {
         HoldScene();
     } else {
         ReleaseScene();
     }
     for (;;) {
-        if (holding && value < 1.0f && Engine::Input::Of(GetWorld()).TouchCount() > 0) {
+        if (holding && !fadeIn && Engine::Input::Of(GetWorld()).TouchCount() > 0) {
             holding = false;
             ReleaseScene();
         }
@@ -78,7 +80,12 @@ Engine::Routine LoadingCurtain::DoFade(float value) {
             co_return;
         }
         const float t = std::clamp(_pastTime / _durationFade, 0.0f, 1.0f);
-        curtain().SetAlpha(_startAlpha + t * (value - _startAlpha));
+        const float alpha = _startAlpha + t * (value - _startAlpha);
+        curtain().SetAlpha(alpha);
+        if (fadeIn && !holding && alpha >= 0.5f && alpha < 1.0f) {
+            holding = true;
+            HoldScene();
+        }
         _pastTime += GetWorld().GetTime().DeltaTime();
         co_await Engine::NextFrame();
     }

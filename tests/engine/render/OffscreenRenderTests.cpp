@@ -478,7 +478,7 @@ TEST_F(OffscreenRender, AnUnchangedSceneIsDrawnOnceAndAnyChangeDrawsItAgain) {
 }
 
 // A held scene is drawn on the hold's first frame, under an opaque overlay too, and shown as it was,
-// whatever moves, until the hold ends; a new hold draws afresh.
+// whatever moves, until the hold ends; a new hold, or a camera that moves, draws afresh.
 TEST_F(OffscreenRender, AHeldSceneShowsTheHoldsFirstFrameUntilTheHoldEnds) {
     MainCamera->SetClearColor({0, 0, 1, 1});
     auto& box = AddMesh("Box", MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1}, {2, 2, 2});
@@ -521,6 +521,14 @@ TEST_F(OffscreenRender, AHeldSceneShowsTheHoldsFirstFrameUntilTheHoldEnds) {
     EXPECT_TRUE(backend.LastSceneKept());
     EXPECT_NE(uncovered.Pixels, first.Pixels) << "the box where it was under the cover";
     EXPECT_NE(uncovered.Pixels, resting.Pixels);
+
+    MainCamera->GetTransform().SetPosition({0, 0.4f, 0});
+    const Image moved = Frame();
+    EXPECT_FALSE(backend.LastSceneKept()) << "a camera that moves is followed";
+    EXPECT_NE(moved.Pixels, uncovered.Pixels);
+    Frame();
+    EXPECT_TRUE(backend.LastSceneKept()) << "and held again where it stopped";
+    MainCamera->GetTransform().SetPosition({0, 0, 0});
 
     GetRenderer().ReleaseScene();
     const Image released = Frame();

@@ -104,16 +104,21 @@ public:
     std::string Description() const override { return "nothing"; }
 };
 
-// What the curtain fades over is held still for the fade, and let go when it ends; a fade-out
-// lets go at the first touch, so that what the touch starts shows at once. Each fade holds anew.
+// What the curtain fades over is held still: a fade-out from the opaque curtain from its first
+// step until its end or the first touch, a fade-in from the step it hides half of the scene until
+// its end. Each fade holds anew; a curtain with nothing to fade over holds nothing.
 TEST_F(CurtainFixture, HoldsTheSceneForAFadeAndLetsGoAtItsEndOrAtATouchOfAFadeOut) {
     Engine::Renderer& renderer = Engine::Renderer::Install(tw.World(), std::make_unique<NoDrawing>());
     Make(1.0f, 0.0f);
+    curtain->Hide();
+    EXPECT_FALSE(renderer.SceneHeld()) << "a fade-out with nothing to fade";
     curtain->Show();
-    EXPECT_TRUE(renderer.SceneHeld());
-    tw.Step(3);
+    tw.Step();
+    EXPECT_FALSE(renderer.SceneHeld()) << "a quarter of the way up: the scene still moves";
+    tw.Step(2);
     const std::uint64_t fadeIn = renderer.LastFrame().HoldScene;
-    EXPECT_NE(fadeIn, 0u) << "still fading in";
+    EXPECT_TRUE(renderer.SceneHeld());
+    EXPECT_NE(fadeIn, 0u) << "from half of the way up";
     Engine::Input::Of(tw.World()).PointerDown(0, {10.0f, 10.0f});
     tw.Step();
     ASSERT_FLOAT_EQ(group->Alpha(), 1.0f);
@@ -124,8 +129,8 @@ TEST_F(CurtainFixture, HoldsTheSceneForAFadeAndLetsGoAtItsEndOrAtATouchOfAFadeOu
     curtain->Show();
     EXPECT_FALSE(renderer.SceneHeld()) << "an opaque curtain staying opaque holds nothing";
     curtain->Hide();
+    EXPECT_TRUE(renderer.SceneHeld()) << "from the first step of a fade-out from opaque";
     tw.Step();
-    EXPECT_TRUE(renderer.SceneHeld());
     EXPECT_NE(renderer.LastFrame().HoldScene, fadeIn) << "a hold of its own";
     Engine::Input::Of(tw.World()).PointerDown(0, {10.0f, 10.0f});
     tw.Step();
@@ -136,6 +141,7 @@ TEST_F(CurtainFixture, HoldsTheSceneForAFadeAndLetsGoAtItsEndOrAtATouchOfAFadeOu
     EXPECT_FALSE(renderer.SceneHeld()) << "for the rest of that fade";
 
     curtain->Show();
+    tw.Step(2);
     EXPECT_TRUE(renderer.SceneHeld());
     curtain->GetObject().SetActive(false);
     EXPECT_FALSE(renderer.SceneHeld()) << "a curtain switched off mid-fade holds nothing";
