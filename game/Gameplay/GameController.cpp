@@ -15,7 +15,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleEffect.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
@@ -105,15 +104,6 @@ void GameController::Win() {
         }
     }
     Engine::AudioSystem::PlayIn(GetWorld(), _soundWin);
-    if (const auto* physics = GetWorld().FindModule<Engine::PhysicsWorld>()) {
-        // A finished roll's volume joins its body, which turns dynamic, all in place: the bodies
-        // built are the rolls' (once each, as their levels start), none for a finish.
-        const Engine::PhysicsCounts& counts = physics->Counts();
-        Engine::Log::Debug(
-            "Physics so far: {} bodies built, {} switched in place, {} volumes joined their "
-            "bodies ({} with their own shapes)",
-            counts.BodiesBuilt, counts.BodiesRefitted, counts.CollidersJoined, counts.ShapesKept);
-    }
     // The banked win reaches the file now: a phone may kill the game before any clean exit.
     try {
         Factory().SaveProgress();

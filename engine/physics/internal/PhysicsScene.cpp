@@ -149,29 +149,24 @@ PhysicsScene::~PhysicsScene() {
 
 namespace {
 
-// The entry of something that left, made as new for the next one (its lists keep their room), or
-// a new entry. A level torn down and the next one built reuse each other's entries.
-std::unique_ptr<PhysicsScene::ColliderEntry> Reuse(
-    std::vector<std::unique_ptr<PhysicsScene::ColliderEntry>>& spares) {
-    if (spares.empty()) {
-        return std::make_unique<PhysicsScene::ColliderEntry>();
-    }
-    std::unique_ptr<PhysicsScene::ColliderEntry> entry = std::move(spares.back());
-    spares.pop_back();
-    *entry = PhysicsScene::ColliderEntry{};
-    return entry;
+// What a fresh entry takes over from the one it replaces: a body's lists keep their room.
+void KeepRoom(PhysicsScene::ColliderEntry& /*fresh*/, PhysicsScene::ColliderEntry& /*old*/) {}
+void KeepRoom(PhysicsScene::BodyEntry& fresh, PhysicsScene::BodyEntry& old) {
+    fresh.Children.swap(old.Children);
+    fresh.Attached.swap(old.Attached);
 }
 
-std::unique_ptr<PhysicsScene::BodyEntry> Reuse(
-    std::vector<std::unique_ptr<PhysicsScene::BodyEntry>>& spares) {
+// The entry of something that left, made as new for the next one, or a new entry. A level torn
+// down and the next one built reuse each other's entries.
+template <class Entry>
+std::unique_ptr<Entry> Reuse(std::vector<std::unique_ptr<Entry>>& spares) {
     if (spares.empty()) {
-        return std::make_unique<PhysicsScene::BodyEntry>();
+        return std::make_unique<Entry>();
     }
-    std::unique_ptr<PhysicsScene::BodyEntry> entry = std::move(spares.back());
+    std::unique_ptr<Entry> entry = std::move(spares.back());
     spares.pop_back();
-    PhysicsScene::BodyEntry fresh;
-    fresh.Children.swap(entry->Children);
-    fresh.Attached.swap(entry->Attached);
+    Entry fresh;
+    KeepRoom(fresh, *entry);
     *entry = std::move(fresh);
     return entry;
 }

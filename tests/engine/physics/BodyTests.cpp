@@ -17,14 +17,21 @@ namespace {
 using namespace PhysicsTesting;
 using Engine::Vec3;
 
-TEST(Bodies, AFinishedRollFliesBackAndUpThenLandsOnTheTable) {
-    auto tw = MakeWorld();
+// A table, and a roll's object resting on it at height 0.5 with a kinematic body, as a roll plays.
+Engine::RigidBody& KinematicRollOnTable(Testing::TestWorld& tw) {
     Table(tw.World());
-    // A roll lying along X, facing +Z, kinematic while it plays; main volume a trigger, one extra.
     Engine::SceneObject& roll = tw->CreateObject("Roll");
     roll.GetTransform().SetPosition({0, 0.5f, 0});
     auto& body = roll.AddComponent<Engine::RigidBody>();
     body.SetIsKinematic(true);
+    return body;
+}
+
+TEST(Bodies, AFinishedRollFliesBackAndUpThenLandsOnTheTable) {
+    auto tw = MakeWorld();
+    // A roll lying along X, facing +Z, kinematic while it plays; main volume a trigger, one extra.
+    auto& body = KinematicRollOnTable(tw);
+    Engine::SceneObject& roll = body.GetObject();
     auto& main = roll.AddComponent<Engine::CylinderCollider>();
     main.SetDirection(0);
     main.SetHeight(1.0f);
@@ -164,11 +171,8 @@ TEST(Bodies, ADynamicBodyTurnsAboutTheCentreOfItsColliders) {
 // (kinematic and static never meet); turned dynamic it must stand on the table from its first step.
 TEST(Bodies, AKinematicBodyTurnedDynamicStandsOnWhatItLayOn) {
     auto tw = MakeWorld();
-    Table(tw.World());
-    Engine::SceneObject& roll = tw->CreateObject("Roll");
-    roll.GetTransform().SetPosition({0, 0.5f, 0});
-    auto& body = roll.AddComponent<Engine::RigidBody>();
-    body.SetIsKinematic(true);
+    auto& body = KinematicRollOnTable(tw);
+    Engine::SceneObject& roll = body.GetObject();
     roll.CreateChild("Paper").AddComponent<Engine::BoxCollider>();
     tw.Step(5);
 

@@ -37,7 +37,12 @@ private:
         _words.push_back(word);
     }
     void Add(const float* values, std::size_t count);
-    void Add(const Color& c) { Add(&c.R, 1), Add(&c.G, 1), Add(&c.B, 1), Add(&c.A, 1); }
+    void Add(const Color& c) {
+        Add(c.R);
+        Add(c.G);
+        Add(c.B);
+        Add(c.A);
+    }
     void AddMesh(const MeshDraw& mesh, const TextureOf& textureOf);
 
     std::vector<std::uint32_t> _words;
