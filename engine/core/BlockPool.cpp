@@ -112,6 +112,8 @@ struct LocalFlush {
         }
         TheLocal.Closed = true;
     }
+    // Does nothing; calling it on a thread makes that thread construct Flush, so that it is
+    // destroyed (and hands the blocks back) when the thread ends.
     void Arm() {}
 };
 thread_local LocalFlush Flush;

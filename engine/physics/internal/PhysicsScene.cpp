@@ -298,15 +298,11 @@ void PhysicsScene::Sync() {
                 BodyEntry* body = ResolveBody(*e->Owner);
                 RigidBody* owner = body != nullptr ? body->Owner : nullptr;
                 const bool child = body != nullptr && !e->Owner->IsTrigger();
-                bool same = child ? e->Mode == Built::Child && e->Body == body
-                                  : e->Mode == Built::StandAlone && e->AttachedBody == owner;
-                if (e->Switched) {
-                    // Still built as it was before its switch: it stays where it is if it still
-                    // belongs there, and the switch decides the rest.
-                    same = e->Mode == Built::Child ? e->Body == body
-                                                   : e->Mode == Built::StandAlone && e->AttachedBody == owner;
-                }
-                e->Dirty = !same;
+                // A switched collider is still built as it was before its switch: it stays where
+                // it is if it still belongs there, and the switch decides the rest.
+                const bool asChild = e->Switched ? e->Mode == Built::Child : child;
+                e->Dirty = !(asChild ? e->Mode == Built::Child && e->Body == body
+                                     : e->Mode == Built::StandAlone && e->AttachedBody == owner);
             }
         }
         for (auto& e : _colliders) {
